@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::base64 {
+
+// Standard alphabet, "=" padding, no line breaks.
+std::string encode(const uint8_t* data, size_t length);
+inline std::string encode(std::string_view bytes) {
+    return encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Decoding stops at the first character outside the alphabet (padding included) and keeps every whole byte read
+// so far, so damaged text yields a shorter result rather than an error.
+std::vector<uint8_t> decode(std::string_view text);
+
+} // namespace engine::base64

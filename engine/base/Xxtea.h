@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine::xxtea {
+
+using Key = std::array<uint32_t, 4>;
+
+// Corrected block TEA over n 32-bit words in place; blocks shorter than two words are left unchanged.
+void encrypt(uint32_t* words, size_t n, const Key& key);
+void decrypt(uint32_t* words, size_t n, const Key& key);
+
+// The first 16 bytes of a key text as four little-endian words, zero-padded when shorter.
+Key keyFromBytes(const void* bytes, size_t length);
+
+} // namespace engine::xxtea

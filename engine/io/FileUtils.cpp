@@ -1,0 +1,197 @@
+#include "engine/io/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<FileUtils>& instanceSlot() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new FileUtils());
+    }
+    return *slot;
+}
+
+void FileUtils::destroyInstance() { instanceSlot().reset(); }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const auto& p : paths) {
+        _searchPaths.push_back(withSlash(p));
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    const std::string p = withSlash(path);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), p);
+    } else {
+        _searchPaths.push_back(p);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+    if (filename.empty()) {
+        return {};
+    }
+    const std::string name(filename);
+    if (name.front() == '/') {
+        return isRegularFile(name) ? name : std::string{};
+    }
+    for (const auto& dir : _searchPaths) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    if (_searchPaths.empty() && isRegularFile(name)) {
+        return name;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(std::string_view filename) const { return !fullPathForFilename(filename).empty(); }
+
+std::string FileUtils::getStringFromFile(std::string_view filename) const {
+    const std::vector<uint8_t> data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(std::string_view filename) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> data(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!data.empty()) {
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        data.resize(static_cast<size_t>(in.gcount()));
+    }
+    return data;
+}
+
+std::string FileUtils::defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.local/share";
+    } else {
+        base = fs::temp_directory_path().string();
+    }
+    return withSlash(base) + "koboru/";
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (_writablePath.empty()) {
+        _writablePath = defaultWritablePath();
+    }
+    createDirectories(_writablePath);
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { _writablePath = withSlash(path); }
+
+bool FileUtils::writeStringToFile(std::string_view text, const std::string& path) const {
+    return writeBytesToFile(text.data(), text.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    return writeBytesToFile(data.data(), data.size(), path);
+}
+
+bool FileUtils::writeBytesToFile(const void* data, size_t length, const std::string& path) const {
+    const fs::path target(path);
+    if (target.has_parent_path()) {
+        createDirectories(target.parent_path().string());
+    }
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logAt(LogLevel::Error, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    size_t written = 0;
+    bool ok = true;
+    while (written < length) {
+        const ssize_t n = ::write(fd, bytes + written, length - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        logAt(LogLevel::Error, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectories(const std::string& path) const {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/testing/TestEnvironment.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/testing/ResetHooks.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace engine::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& scratchRoot() {
+    static std::string root;
+    return root;
+}
+
+} // namespace
+
+void prepareTestProcess() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string pattern = (fs::temp_directory_path() / "koboru-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) {
+        scratchRoot() = pattern + "/";
+    } else {
+        scratchRoot() = fs::temp_directory_path().string() + "/";
+    }
+    FileUtils::getInstance().setWritablePath(scratchRoot() + "writable/");
+    std::atexit([] {
+        std::error_code ec;
+        if (!scratchRoot().empty()) {
+            fs::remove_all(scratchRoot(), ec);
+        }
+    });
+}
+
+void resetEngine() {
+    runResetHooks();
+    UserDefault::destroyInstance();
+    UserDefault::setStorePath({});
+    const std::string writable = FileUtils::getInstance().getWritablePath();
+    FileUtils::destroyInstance();
+    FileUtils::getInstance().setWritablePath(writable);
+}
+
+std::string makeTempDirectory(const std::string& prefix) {
+    static std::atomic<int> counter{0};
+    if (scratchRoot().empty()) {
+        prepareTestProcess();
+    }
+    const std::string path = scratchRoot() + prefix + "-" + std::to_string(counter++) + "/";
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    fs::create_directories(path, ec);
+    return path;
+}
+
+ScopedWritableDirectory::ScopedWritableDirectory()
+    : _path(makeTempDirectory("writable")), _previous(FileUtils::getInstance().getWritablePath()) {
+    UserDefault::destroyInstance();
+    FileUtils::getInstance().setWritablePath(_path);
+}
+
+ScopedWritableDirectory::~ScopedWritableDirectory() {
+    UserDefault::destroyInstance();
+    FileUtils::getInstance().setWritablePath(_previous);
+}
+
+} // namespace engine::testing
