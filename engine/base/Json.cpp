@@ -1,0 +1,134 @@
+#include "engine/base/Json.h"
+
+#include "engine/base/Log.h"
+
+#include <cmath>
+#include <limits>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace engine::json {
+
+namespace {
+
+const rapidjson::Value& emptyArray() {
+    static const rapidjson::Value value(rapidjson::kArrayType);
+    return value;
+}
+
+const rapidjson::Value& emptyObject() {
+    static const rapidjson::Value value(rapidjson::kObjectType);
+    return value;
+}
+
+template <typename T> T clampTo(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const double t = std::trunc(v);
+    if (t >= static_cast<double>(std::numeric_limits<T>::max())) {
+        return std::numeric_limits<T>::max();
+    }
+    if (t <= static_cast<double>(std::numeric_limits<T>::min())) {
+        return std::numeric_limits<T>::min();
+    }
+    return static_cast<T>(t);
+}
+
+} // namespace
+
+bool parse(rapidjson::Document& document, std::string_view text, std::string_view sourceName) {
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError()) {
+        logAt(LogLevel::Warning, "%.*s: JSON error at offset %zu: %s", static_cast<int>(sourceName.size()),
+              sourceName.data(), document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()));
+        document.SetNull();
+        return false;
+    }
+    return true;
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) {
+        return nullptr;
+    }
+    const auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+int asInt(const rapidjson::Value& value, int defaultValue) {
+    if (value.IsInt()) {
+        return value.GetInt();
+    }
+    if (value.IsNumber()) {
+        return clampTo<int>(value.GetDouble());
+    }
+    return defaultValue;
+}
+
+double asDouble(const rapidjson::Value& value, double defaultValue) {
+    return value.IsNumber() ? value.GetDouble() : defaultValue;
+}
+
+std::string asString(const rapidjson::Value& value, const std::string& defaultValue) {
+    return value.IsString() ? std::string(value.GetString(), value.GetStringLength()) : defaultValue;
+}
+
+bool asBool(const rapidjson::Value& value, bool defaultValue) {
+    return value.IsBool() ? value.GetBool() : defaultValue;
+}
+
+int getInt(const rapidjson::Value& object, const char* name, int defaultValue) {
+    const auto* v = member(object, name);
+    return v ? asInt(*v, defaultValue) : defaultValue;
+}
+
+int64_t getInt64(const rapidjson::Value& object, const char* name, int64_t defaultValue) {
+    const auto* v = member(object, name);
+    if (!v) {
+        return defaultValue;
+    }
+    if (v->IsInt64()) {
+        return v->GetInt64();
+    }
+    return v->IsNumber() ? clampTo<int64_t>(v->GetDouble()) : defaultValue;
+}
+
+double getDouble(const rapidjson::Value& object, const char* name, double defaultValue) {
+    const auto* v = member(object, name);
+    return v ? asDouble(*v, defaultValue) : defaultValue;
+}
+
+float getFloat(const rapidjson::Value& object, const char* name, float defaultValue) {
+    return static_cast<float>(getDouble(object, name, defaultValue));
+}
+
+bool getBool(const rapidjson::Value& object, const char* name, bool defaultValue) {
+    const auto* v = member(object, name);
+    return v ? asBool(*v, defaultValue) : defaultValue;
+}
+
+std::string getString(const rapidjson::Value& object, const char* name, const std::string& defaultValue) {
+    const auto* v = member(object, name);
+    return v ? asString(*v, defaultValue) : defaultValue;
+}
+
+const rapidjson::Value& getArray(const rapidjson::Value& object, const char* name) {
+    const auto* v = member(object, name);
+    return v && v->IsArray() ? *v : emptyArray();
+}
+
+const rapidjson::Value& getObject(const rapidjson::Value& object, const char* name) {
+    const auto* v = member(object, name);
+    return v && v->IsObject() ? *v : emptyObject();
+}
+
+std::string write(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
+} // namespace engine::json
