@@ -6,7 +6,10 @@ namespace engine {
 
 struct ActionManager::Element {};
 
-ActionManager::ActionManager() = default;
+ActionManager::ActionManager() {
+    (void)_current;
+    (void)_currentSalvaged;
+}
 ActionManager::~ActionManager() = default;
 void ActionManager::addAction(Action*, Node*, bool) {}
 void ActionManager::removeAllActions() {}
