@@ -174,8 +174,9 @@ TEST_F(NodeTest, EnterExitAndCleanupFollowTheRunningScene) {
 }
 
 TEST_F(NodeTest, SchedulesRunOnlyWhileRunningAndStopAtCleanup) {
-    RefPtr<Scene> scene(Scene::create()); // frames drain the pool before the scene runs
-    Node* node = Node::create();
+    // Frames drain the pool before the scene runs, and the node outlives its removal.
+    RefPtr<Scene> scene(Scene::create());
+    RefPtr<Node> node(Node::create());
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, "tick");
     scene->addChild(node);
