@@ -17,7 +17,7 @@ EaseSineIn* EaseSineIn::clone() const {
     return create(_inner->clone());
 }
 
-EaseSineOut* EaseSineIn::reverse() const {
+ActionEase* EaseSineIn::reverse() const {
     ActionInterval* r = _inner->reverse();
     return r ? EaseSineOut::create(r) : nullptr;
 }

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-class EaseSineOut;
-
 // Eases an action in along a quarter of a cosine (slow start).
 class EaseSineIn : public ActionEase {
 public:
@@ -15,7 +13,7 @@ public:
     void update(float t) override;
     EaseSineIn* clone() const override;
     // The reversed action eased out: exactly this motion played backwards.
-    EaseSineOut* reverse() const override;
+    ActionEase* reverse() const override;
 
 protected:
     explicit EaseSineIn(ActionInterval* action) : ActionEase(action) {}

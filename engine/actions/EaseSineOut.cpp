@@ -17,7 +17,7 @@ EaseSineOut* EaseSineOut::clone() const {
     return create(_inner->clone());
 }
 
-EaseSineIn* EaseSineOut::reverse() const {
+ActionEase* EaseSineOut::reverse() const {
     ActionInterval* r = _inner->reverse();
     return r ? EaseSineIn::create(r) : nullptr;
 }

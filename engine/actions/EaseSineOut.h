@@ -4,8 +4,6 @@
 
 namespace engine {
 
-class EaseSineIn;
-
 // Eases an action out along a quarter of a sine (slow end).
 class EaseSineOut : public ActionEase {
 public:
@@ -15,7 +13,7 @@ public:
     void update(float t) override;
     EaseSineOut* clone() const override;
     // The reversed action eased in: exactly this motion played backwards.
-    EaseSineIn* reverse() const override;
+    ActionEase* reverse() const override;
 
 protected:
     explicit EaseSineOut(ActionInterval* action) : ActionEase(action) {}

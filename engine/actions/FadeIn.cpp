@@ -12,7 +12,7 @@ FadeIn* FadeIn::clone() const {
     return create(_duration);
 }
 
-FadeOut* FadeIn::reverse() const {
+FadeTo* FadeIn::reverse() const {
     return FadeOut::create(_duration);
 }
 

@@ -12,7 +12,7 @@ FadeOut* FadeOut::clone() const {
     return create(_duration);
 }
 
-FadeIn* FadeOut::reverse() const {
+FadeTo* FadeOut::reverse() const {
     return FadeIn::create(_duration);
 }
 

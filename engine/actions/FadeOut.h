@@ -4,15 +4,13 @@
 
 namespace engine {
 
-class FadeIn;
-
 // Fades the target from its current opacity to fully transparent (0).
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
 
     FadeOut* clone() const override;
-    FadeIn* reverse() const override;
+    FadeTo* reverse() const override; // a FadeIn
 
 protected:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}

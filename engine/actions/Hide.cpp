@@ -19,7 +19,7 @@ Hide* Hide::clone() const {
     return create();
 }
 
-Show* Hide::reverse() const {
+ActionInstant* Hide::reverse() const {
     return Show::create();
 }
 

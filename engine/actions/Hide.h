@@ -4,8 +4,6 @@
 
 namespace engine {
 
-class Show;
-
 // Makes the target invisible at once.
 class Hide : public ActionInstant {
 public:
@@ -13,7 +11,7 @@ public:
 
     void update(float t) override;
     Hide* clone() const override;
-    Show* reverse() const override;
+    ActionInstant* reverse() const override; // a Show
 
 protected:
     Hide() = default;

@@ -19,7 +19,7 @@ Show* Show::clone() const {
     return create();
 }
 
-Hide* Show::reverse() const {
+ActionInstant* Show::reverse() const {
     return Hide::create();
 }
 

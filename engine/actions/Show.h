@@ -4,8 +4,6 @@
 
 namespace engine {
 
-class Hide;
-
 // Makes the target visible at once.
 class Show : public ActionInstant {
 public:
@@ -13,7 +11,7 @@ public:
 
     void update(float t) override;
     Show* clone() const override;
-    Hide* reverse() const override;
+    ActionInstant* reverse() const override; // a Hide
 
 protected:
     Show() = default;
