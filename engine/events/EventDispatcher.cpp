@@ -9,6 +9,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <map>
@@ -62,10 +63,14 @@ void rankSubtree(const Node* node, DrawRanks& ranks, uint64_t& counter) {
 }
 
 void rankDrawnNodes(DrawRanks& ranks) {
-    const Director& director = Director::getInstance();
+    const Director* director = Director::peekInstance();
+    if (!director) {
+        return;
+    }
     uint64_t counter = 0;
     // The notification node is drawn after the running scene.
-    for (const Node* root : {static_cast<const Node*>(director.getRunningScene()), director.getNotificationNode()}) {
+    const Node* roots[] = {director->getRunningScene(), director->getNotificationNode()};
+    for (const Node* root : roots) {
         if (root) {
             rankSubtree(root, ranks, counter);
         }

@@ -15,7 +15,11 @@ TouchInput::~TouchInput() {
 }
 
 EventDispatcher* TouchInput::dispatcher() const {
-    return _dispatcher ? _dispatcher : Director::getInstance().getEventDispatcher();
+    if (_dispatcher) {
+        return _dispatcher;
+    }
+    const Director* director = Director::peekInstance();
+    return director ? director->getEventDispatcher() : nullptr;
 }
 
 std::vector<TouchInput::Active>::iterator TouchInput::find(int64_t pointerId) {
