@@ -15,8 +15,10 @@ class Node;
 // Delivers touch and keyboard events to listeners in this order: fixed priorities below zero (lowest first),
 // then scene-graph listeners from the front-most drawn node backwards, then fixed priorities of zero and above
 // (lowest first); equal fixed priorities in order of addition. A scene-graph listener is active only while its
-// node is running and is removed with the node. Listeners may be added and removed from inside a handler: a
-// removed listener is never called again, an added one starts with the next event.
+// node is running and is removed with the node; visibility plays no part (a hidden control checks it itself).
+// The draw order is read from the scene graph at each event, so a node added since the last frame is already in
+// its place. Listeners may be added and removed from inside a handler: a removed listener is never called
+// again, an added one starts with the next event.
 class EventDispatcher {
 public:
     EventDispatcher();

@@ -23,7 +23,9 @@ TouchInput& input() {
 
 void dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
     EventKeyboard event(code, pressed);
-    Director::getInstance().getEventDispatcher()->dispatchEvent(&event);
+    if (const Director* director = Director::peekInstance()) {
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
 }
 
 } // namespace
