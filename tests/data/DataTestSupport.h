@@ -9,12 +9,14 @@
 #include "data/VisitHelper.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TestEnvironment.h"
+#include "record/GameRecord.h"
 #include "story/StoryHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace data_test {
@@ -61,6 +63,26 @@ protected:
         resetDataTables();
         engine::testing::resetEngine();
     }
+};
+
+// Adds a fresh, empty player record (in a private store) to the fresh tables, for the condition language.
+class RecordTest : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        _store = std::make_unique<engine::testing::ScopedWritableDirectory>();
+        Koboru::GameRecord::destroyInstance();
+    }
+    void TearDown() override {
+        Koboru::GameRecord::destroyInstance();
+        _store.reset();
+        DataTest::TearDown();
+    }
+    Koboru::GameRecord& record() { return Koboru::GameRecord::getInstance(); }
+    void own(int itemId, int count, int usedInRoom = 0) { record().bag[itemId] = {itemId, count, usedInRoom}; }
+
+private:
+    std::unique_ptr<engine::testing::ScopedWritableDirectory> _store;
 };
 
 } // namespace data_test
