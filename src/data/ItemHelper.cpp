@@ -26,9 +26,60 @@ constexpr std::array<std::pair<std::string_view, int>, 10> kTypeWords{{
     {"design", item_type::kDesign},
 }};
 
+// Members of an item, read in one pass over the item's object: the catalogue is the largest table the game loads
+// at start-up.
+enum Field {
+    kName,
+    kType,
+    kPicture,
+    kOriginSize,
+    kDisplaySize,
+    kValue,
+    kRegion,
+    kDesc,
+    kMaterial,
+    kMaterialMall,
+    kSellLocation,
+    kIsDropFromLevel,
+    kCollectionBook,
+    kFieldCount
+};
+
+constexpr std::array<std::string_view, kFieldCount> kFieldNames{
+    "name", "type",     "picture",       "origin_size",   "display_size",       "value",          "region",
+    "desc", "material", "material_mall", "sell_location", "is_drop_from_level", "collection_book"};
+
+using Fields = std::array<const rapidjson::Value*, kFieldCount>;
+
+// The first member of each name wins, as a member lookup would find it.
+Fields readFields(const rapidjson::Value& item) {
+    Fields fields{};
+    if (!item.IsObject()) {
+        return fields;
+    }
+    for (const auto& m : item.GetObject()) {
+        const std::string_view name(m.name.GetString(), m.name.GetStringLength());
+        for (size_t i = 0; i < kFieldCount; ++i) {
+            if (fields[i] == nullptr && kFieldNames[i] == name) {
+                fields[i] = &m.value;
+                break;
+            }
+        }
+    }
+    return fields;
+}
+
+std::string textOf(const rapidjson::Value* v) {
+    return v ? engine::json::asString(*v) : std::string{};
+}
+int integer(const rapidjson::Value* v) {
+    return v ? engine::json::asInt(*v) : 0;
+}
+float number(const rapidjson::Value* v) {
+    return v ? static_cast<float>(engine::json::asDouble(*v)) : 0.0f;
+}
 // Only the JSON literal true counts; "true" or 1 do not.
-bool isLiteralTrue(const rapidjson::Value& object, const char* name) {
-    const auto* v = engine::json::member(object, name);
+bool literalTrue(const rapidjson::Value* v) {
     return v && v->IsTrue();
 }
 
@@ -64,9 +115,8 @@ int ItemHelper::GetItemType(const std::string& word) {
 }
 
 bool ItemHelper::LoadFromString(std::string_view text) {
-    using namespace engine::json;
     rapidjson::Document document;
-    if (!parse(document, text, kItemFile)) {
+    if (!engine::json::parse(document, text, kItemFile)) {
         return false;
     }
     if (!document.IsObject()) {
@@ -74,27 +124,27 @@ bool ItemHelper::LoadFromString(std::string_view text) {
     }
     for (const auto& entry : document.GetObject()) {
         const std::string id(entry.name.GetString(), entry.name.GetStringLength());
-        const rapidjson::Value& v = entry.value;
+        const Fields f = readFields(entry.value);
         ItemSetting s;
-        s.type = getString(v, "type");
-        s.name = getString(v, "name");
-        s.picture = getString(v, "picture");
-        s.origin_size = getFloat(v, "origin_size");
-        s.display_size = getFloat(v, "display_size");
+        s.type = textOf(f[kType]);
+        s.name = textOf(f[kName]);
+        s.picture = textOf(f[kPicture]);
+        s.origin_size = number(f[kOriginSize]);
+        s.display_size = number(f[kDisplaySize]);
         s.item_type = GetItemType(s.type);
-        s.value = getInt(v, "value");
-        s.region = getString(v, "region");
-        s.desc = getString(v, "desc");
-        s.material = getString(v, "material");
-        s.material_mall = getString(v, "material_mall");
-        s.sell_location = getString(v, "sell_location");
-        s.is_drop_from_level = isLiteralTrue(v, "is_drop_from_level");
+        s.value = integer(f[kValue]);
+        s.region = textOf(f[kRegion]);
+        s.desc = textOf(f[kDesc]);
+        s.material = textOf(f[kMaterial]);
+        s.material_mall = textOf(f[kMaterialMall]);
+        s.sell_location = textOf(f[kSellLocation]);
+        s.is_drop_from_level = literalTrue(f[kIsDropFromLevel]);
 
         const int numericId = Util::ReadInt(id);
         if (!s.sell_location.empty()) {
             itemListMap[s.region + "-" + s.sell_location].push_back(numericId);
         }
-        if (isLiteralTrue(v, "collection_book")) {
+        if (literalTrue(f[kCollectionBook])) {
             itemListMap[item_type::isClothes(s.item_type) ? kCollectionCloth : kCollectionItem].push_back(numericId);
         }
         itemSettingMap[id] = std::move(s);

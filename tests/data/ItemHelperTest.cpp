@@ -94,7 +94,8 @@ TEST_F(ItemHelperTest, MembersOfAnotherTypeReadAsDefaults) {
               "region": null, "sell_location": 3},
         "2": {"value": 39.9, "display_size": 2},
         "3": 17,
-        "4": {}})"));
+        "4": {},
+        "5": {"name": "first", "name": "second", "value": "x", "value": 9}})"));
     const ItemSetting a = ItemHelper::getItemSetting("1");
     EXPECT_EQ(a.name, "");
     EXPECT_EQ(a.type, "");
@@ -109,6 +110,9 @@ TEST_F(ItemHelperTest, MembersOfAnotherTypeReadAsDefaults) {
     // An entry that is not an object, or is empty, is still an item with the default record.
     EXPECT_EQ(ItemHelper::getItemSetting("3").value, 0);
     EXPECT_EQ(ItemHelper::getItemSetting("4").name, "");
+    // Within an item, the first member of a name is the one read.
+    EXPECT_EQ(ItemHelper::getItemSetting("5").name, "first");
+    EXPECT_EQ(ItemHelper::getItemSetting("5").value, 0);
 }
 
 TEST_F(ItemHelperTest, TopLevelThatIsNotAnObjectGivesNoItems) {
