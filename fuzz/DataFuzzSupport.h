@@ -5,6 +5,7 @@
 #include "engine/io/FileUtils.h"
 
 #include <rapidjson/document.h>
+#include <utility>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,7 @@ inline std::vector<std::string> topLevelNames(std::string_view text) {
     rapidjson::Document document;
     document.Parse(text.data(), text.size());
     if (!document.HasParseError() && document.IsObject()) {
-        for (const auto& m : document.GetObject()) {
+        for (const auto& m : std::as_const(document).GetObject()) {
             names.emplace_back(m.name.GetString(), m.name.GetStringLength());
         }
     }

@@ -122,7 +122,7 @@ bool ItemHelper::LoadFromString(std::string_view text) {
     if (!document.IsObject()) {
         return true;
     }
-    for (const auto& entry : document.GetObject()) {
+    for (const auto& entry : std::as_const(document).GetObject()) {
         const std::string id(entry.name.GetString(), entry.name.GetStringLength());
         const Fields f = readFields(entry.value);
         ItemSetting s;

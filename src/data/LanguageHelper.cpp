@@ -31,9 +31,10 @@ std::string LanguageHelper::getString(const std::string& key) {
         return kNoValue;
     }
     // Compared with its length, so a key holding a NUL never matches a shorter member name.
-    const auto it = document.FindMember(key);
+    const rapidjson::Value& table = document;
+    const auto it = table.FindMember(key);
     // A member that is not text reads as missing.
-    if (it == document.MemberEnd() || !it->value.IsString()) {
+    if (it == table.MemberEnd() || !it->value.IsString()) {
         return kNoValue;
     }
     return {it->value.GetString(), it->value.GetStringLength()};

@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,7 @@ bool LevelSettingHelper::LoadFromString(std::string_view text) {
         return false;
     }
     if (document.IsObject()) {
-        for (const auto& entry : document.GetObject()) {
+        for (const auto& entry : std::as_const(document).GetObject()) {
             const rapidjson::Value& v = entry.value;
             LevelSetting s;
             s.section = getString(v, "section");

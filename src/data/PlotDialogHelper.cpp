@@ -3,6 +3,8 @@
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
 
+#include <utility>
+
 namespace {
 constexpr const char* kPropertyFile = "story/chapter1_property.json";
 } // namespace
@@ -30,7 +32,7 @@ bool PlotDialogHelper::LoadFromString(std::string_view text) {
     if (!document.IsObject()) {
         return true;
     }
-    for (const auto& entry : document.GetObject()) {
+    for (const auto& entry : std::as_const(document).GetObject()) {
         const rapidjson::Value& v = entry.value;
         PlotDialogSetting s;
         s.repeat_max = getInt(v, "repeat_max");

@@ -3,6 +3,8 @@
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
 
+#include <utility>
+
 namespace {
 constexpr const char* kVisitFile = "misc/visit.json";
 } // namespace
@@ -35,7 +37,7 @@ bool VisitHelper::LoadFromString(std::string_view text) {
     if (!document.IsObject()) {
         return true;
     }
-    for (const auto& entry : document.GetObject()) {
+    for (const auto& entry : std::as_const(document).GetObject()) {
         const std::string id(entry.name.GetString(), entry.name.GetStringLength());
         const rapidjson::Value& v = entry.value;
         VisitSetting s;

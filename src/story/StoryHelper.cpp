@@ -3,6 +3,8 @@
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
 
+#include <utility>
+
 rapidjson::Document StoryHelper::_document;
 std::string StoryHelper::_storySettingFilename;
 std::map<std::string, TalkConditionSetting> StoryHelper::g_dialogCondition;
@@ -48,7 +50,7 @@ void StoryHelper::ReadRedirections(std::string_view text) {
     if (!parse(document, text, kRedirectionFile) || !document.IsObject()) {
         return;
     }
-    for (const auto& entry : document.GetObject()) {
+    for (const auto& entry : std::as_const(document).GetObject()) {
         TalkConditionSetting s;
         s.check_npc_normal_dialog = getString(entry.value, "check_npc_normal_dialog");
         s.condition = getString(entry.value, "condition");
@@ -61,8 +63,9 @@ const rapidjson::Value* StoryHelper::FindTalk(const std::string& talkId) {
     if (!_document.IsObject()) {
         return nullptr;
     }
-    const auto it = _document.FindMember(talkId);
-    return it == _document.MemberEnd() ? nullptr : &it->value;
+    const rapidjson::Value& table = _document;
+    const auto it = table.FindMember(talkId);
+    return it == table.MemberEnd() ? nullptr : &it->value;
 }
 
 bool StoryHelper::hasTalkSetting(const std::string& talkId) {
