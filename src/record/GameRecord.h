@@ -13,6 +13,8 @@ struct Item {
     int itemId = 0;
     int count = 0;
     int usedInRoom = 0;
+
+    bool operator==(const Item&) const = default;
 };
 
 // One furniture piece placed in the home room, at a position in design units.
@@ -20,6 +22,8 @@ struct ItemLayout {
     int itemId = 0;
     float px = 0.0f;
     float py = 0.0f;
+
+    bool operator==(const ItemLayout&) const = default;
 };
 
 // Today's six daily quests, indexed by daily-quest number.
@@ -30,6 +34,8 @@ struct DailyQuestRecord {
     std::array<int, kQuestCount> status{}; // 1 = reward collected
     std::array<int, kQuestCount> itemCount{};
     std::array<int, kQuestCount> needCount{};
+
+    bool operator==(const DailyQuestRecord&) const = default;
 };
 
 // The player's whole persistent progress: bag, room, quests, named counters, coins, energy, clothes and daily
