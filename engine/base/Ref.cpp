@@ -11,9 +11,13 @@ namespace {
 std::atomic<int> gLive{0};
 }
 
-Ref::Ref() { ++gLive; }
+Ref::Ref() {
+    ++gLive;
+}
 
-Ref::~Ref() { --gLive; }
+Ref::~Ref() {
+    --gLive;
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0);
@@ -32,6 +36,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int Ref::liveCount() { return gLive.load(); }
+int Ref::liveCount() {
+    return gLive.load();
+}
 
 } // namespace engine

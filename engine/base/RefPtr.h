@@ -50,7 +50,11 @@ private:
     T* _ptr = nullptr;
 };
 
-template <typename T, typename U> bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
-template <typename T> bool operator==(const RefPtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+template <typename T, typename U> bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) {
+    return a.get() == b.get();
+}
+template <typename T> bool operator==(const RefPtr<T>& a, std::nullptr_t) {
+    return a.get() == nullptr;
+}
 
 } // namespace engine

@@ -59,7 +59,9 @@ struct Vec2 {
     static const Vec2 ANCHOR_BOTTOM_LEFT;
 };
 
-constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 inline const Vec2 Vec2::ZERO{0.0f, 0.0f};
 inline const Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};

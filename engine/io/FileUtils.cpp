@@ -46,7 +46,9 @@ FileUtils& FileUtils::getInstance() {
     return *slot;
 }
 
-void FileUtils::destroyInstance() { instanceSlot().reset(); }
+void FileUtils::destroyInstance() {
+    instanceSlot().reset();
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
@@ -84,7 +86,9 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
     return {};
 }
 
-bool FileUtils::isFileExist(std::string_view filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(std::string_view filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 std::string FileUtils::getStringFromFile(std::string_view filename) const {
     const std::vector<uint8_t> data = getDataFromFile(filename);
@@ -132,7 +136,9 @@ std::string FileUtils::getWritablePath() const {
     return _writablePath;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { _writablePath = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = withSlash(path);
+}
 
 bool FileUtils::writeStringToFile(std::string_view text, const std::string& path) const {
     return writeBytesToFile(text.data(), text.size(), path);

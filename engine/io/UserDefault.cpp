@@ -29,7 +29,9 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 } // namespace
 
@@ -41,9 +43,13 @@ UserDefault& UserDefault::getInstance() {
     return *slot;
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance() {
+    instanceSlot().reset();
+}
 
-void UserDefault::setStorePath(const std::string& path) { storePathOverride() = path; }
+void UserDefault::setStorePath(const std::string& path) {
+    storePathOverride() = path;
+}
 
 std::string UserDefault::getStorePath() {
     const std::string& path = storePathOverride();
@@ -70,7 +76,9 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
     }
 }
 
-UserDefault::~UserDefault() { close(); }
+UserDefault::~UserDefault() {
+    close();
+}
 
 bool UserDefault::open() {
     const std::filesystem::path p(_path);
@@ -119,8 +127,7 @@ void UserDefault::writeValue(const std::string& key, const std::string& value) {
         return;
     }
     Statement s;
-    if (sqlite3_prepare_v2(_db,
-                           "INSERT INTO data(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
+    if (sqlite3_prepare_v2(_db, "INSERT INTO data(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
                            -1, &s.stmt, nullptr) != SQLITE_OK) {
         logAt(LogLevel::Error, "key-value store: %s", sqlite3_errmsg(_db));
         return;
@@ -155,11 +162,17 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     return text == "true" || text == "1";
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { writeValue(key, value); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    writeValue(key, value);
+}
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { writeValue(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    writeValue(key, std::to_string(value));
+}
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { writeValue(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    writeValue(key, value ? "true" : "false");
+}
 
 bool UserDefault::hasKey(const std::string& key) {
     std::string value;

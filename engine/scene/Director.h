@@ -25,6 +25,8 @@ enum class ResolutionPolicy { SHOW_ALL, EXACT_FIT, NO_BORDER, FIXED_HEIGHT, FIXE
 class Director {
 public:
     static Director& getInstance();
+    // The Director if one exists, without creating it.
+    static Director* peekInstance();
     // Ends every scene and drops the singleton (tests, shutdown).
     static void destroyInstance();
 
@@ -85,7 +87,7 @@ public:
 private:
     Director();
     void setNextScene();
-    void drawScene();
+    void drawScene(float dt);
     void purge();
     void updateScreenMapping();
 
@@ -110,6 +112,7 @@ private:
 
     Size _frameSize{640.0f, 360.0f};
     Size _designSize{640.0f, 360.0f};
+    Size _requestedDesignSize{640.0f, 360.0f};
     ResolutionPolicy _policy = ResolutionPolicy::SHOW_ALL;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;

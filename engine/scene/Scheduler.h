@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -52,7 +54,6 @@ private:
     struct UpdateEntry {
         void* target;
         int priority;
-        bool paused;
         bool removed;
         std::function<void(float)> fn;
     };
@@ -66,13 +67,18 @@ private:
         float elapsed;
         unsigned int timesExecuted;
         bool useDelay;
-        bool paused;
+        bool runForever;
         bool removed;
     };
 
+    // Returns false when the timer has run its course.
+    bool stepTimer(size_t index, float dt);
+    void runPerformedFunctions();
+
     std::vector<UpdateEntry> _updates;
+    std::vector<UpdateEntry> _pendingUpdates;
     std::vector<Timer> _timers;
-    std::vector<const void*> _pausedTargets;
+    std::unordered_set<const void*> _pausedTargets;
     float _timeScale = 1.0f;
     bool _updating = false;
 

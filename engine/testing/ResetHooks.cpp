@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& hooks() {
 }
 } // namespace
 
-void addResetHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+void addResetHook(std::function<void()> hook) {
+    hooks().push_back(std::move(hook));
+}
 
 void runResetHooks() {
     for (auto it = hooks().rbegin(); it != hooks().rend(); ++it) {

@@ -1,7 +1,9 @@
 #include "engine/testing/TestEnvironment.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/ResetHooks.h"
 
 #include <atomic>
@@ -42,6 +44,8 @@ void prepareTestProcess() {
 
 void resetEngine() {
     runResetHooks();
+    Director::destroyInstance();
+    AutoreleasePool::getInstance().clear();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
     const std::string writable = FileUtils::getInstance().getWritablePath();
