@@ -11,9 +11,9 @@
 #include <cfloat>
 #include <cmath>
 #include <iterator>
-#include <utility>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <utility>
 
 namespace Koboru {
 
