@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/services/Analytics.h"
 #include "engine/testing/ResetHooks.h"
 
 #include <atomic>
@@ -46,6 +47,7 @@ void resetEngine() {
     runResetHooks();
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();
+    services::Analytics::resetInstance();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
     const std::string writable = FileUtils::getInstance().getWritablePath();
