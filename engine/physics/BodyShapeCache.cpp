@@ -322,6 +322,15 @@ int BodyShapeCache::addFixturesToBody(b2Body* body, const std::string& name) con
     return made;
 }
 
+std::vector<std::string> BodyShapeCache::getShapeNames() const {
+    std::vector<std::string> names;
+    names.reserve(_shapes.size());
+    for (const auto& entry : _shapes) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 Vec2 BodyShapeCache::anchorPointForShape(const std::string& name) const {
     const BodyShape* shape = getShape(name);
     return shape ? shape->anchorPoint : Vec2::ANCHOR_MIDDLE;

@@ -74,6 +74,8 @@ public:
     const BodyShape* getShape(const std::string& name) const;
     bool hasShape(const std::string& name) const { return getShape(name) != nullptr; }
     size_t size() const { return _shapes.size(); }
+    // Every loaded body name, sorted (tools check content against them).
+    std::vector<std::string> getShapeNames() const;
     void reset() { _shapes.clear(); }
 
 private:

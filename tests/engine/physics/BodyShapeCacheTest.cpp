@@ -187,7 +187,7 @@ TEST_F(BodyShapeCacheTest, SeveralFilesAddUpTheLaterWinsAndResetClears) {
         EXPECT_FALSE(cache.addShapesWithFile("missing-phy.plist"));
         EXPECT_EQ(capture.lines.size(), 1u);
     }
-    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.getShapeNames(), (std::vector<std::string>{"a", "b", "shared"}));
     ASSERT_TRUE(cache.hasShape("shared"));
     ASSERT_EQ(cache.getShape("shared")->fixtures.size(), 1u);
     EXPECT_EQ(cache.getShape("shared")->fixtures[0].type, b2Shape::e_circle);
