@@ -6,8 +6,8 @@
 #include "engine/physics/PolygonPieces.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -55,13 +55,21 @@ std::optional<double> numberOf(const Value& v) {
     case Value::Type::DOUBLE:
         return v.asDouble();
     case Value::Type::STRING: {
+        // Locale-independent, and the whole text must be the number (spaces and a leading "+" aside).
         const std::string text = v.asString();
-        char* end = nullptr;
-        const double d = std::strtod(text.c_str(), &end);
-        while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) {
-            ++end;
+        std::string_view s = text;
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
+            s.remove_prefix(1);
         }
-        if (end == text.c_str() || *end != '\0') {
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
+            s.remove_suffix(1);
+        }
+        if (s.size() > 1 && s.front() == '+' && s[1] != '-') {
+            s.remove_prefix(1);
+        }
+        double d = 0.0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) {
             return std::nullopt;
         }
         return d;
@@ -266,7 +274,7 @@ bool BodyShapeCache::addShapes(const ValueMap& root, std::string_view sourceName
         return false;
     }
     Problems problems{sourceName, {}, 0};
-    // "format" is not checked: every exporter version we have seen writes the same keys.
+    // The format number is not checked: only the keys read below matter here.
     float ptm = kDefaultPtmRatio;
     if (const Value* metadata = find(root, "metadata")) {
         const double r = numberOf(metadata->asValueMap(), "ptm_ratio").value_or(0.0);
@@ -310,8 +318,7 @@ int BodyShapeCache::addFixturesToBody(b2Body* body, const std::string& name) con
         fd.userData.pointer = static_cast<uintptr_t>(static_cast<intptr_t>(def.userData));
         if (dynamic && def.density > 0.0f && !def.massSafe) {
             logAt(LogLevel::Warning,
-                  "body shape \"%s\": a fixture too small for its distance from the origin is "
-                  "added without mass",
+                  "body shape \"%s\": a fixture too small for its distance from the origin is added without mass",
                   name.c_str());
             fd.density = 0.0f;
         }

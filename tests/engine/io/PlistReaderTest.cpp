@@ -52,6 +52,7 @@ TEST(PlistReader, ReadsEveryValueType) {
   <key>empty</key><string/>
   <key>space</key><string> </string>
   <key>cdata</key><string><![CDATA[a<b]]></string>
+  <key>commented</key><string>a<!-- note -->b</string>
   <key>lives</key><integer>3</integer>
   <key>negative</key><integer>-42</integer>
   <key>plus</key><integer>+7</integer>
@@ -74,6 +75,7 @@ TEST(PlistReader, ReadsEveryValueType) {
     EXPECT_EQ(m.at("empty"), Value(""));
     EXPECT_EQ(m.at("space"), Value(" "));
     EXPECT_EQ(m.at("cdata"), Value("a<b"));
+    EXPECT_EQ(m.at("commented"), Value("ab"));
     EXPECT_EQ(m.at("lives"), Value(3));
     EXPECT_EQ(m.at("negative"), Value(-42));
     EXPECT_EQ(m.at("plus"), Value(7));
@@ -87,7 +89,7 @@ TEST(PlistReader, ReadsEveryValueType) {
     EXPECT_EQ(m.at("blob"), Value(std::string("\x00\x01\x02\xff", 4)));
     EXPECT_EQ(m.at("made"), Value("2024-05-01T12:00:00Z"));
     EXPECT_EQ(m.at("nested").asValueMap().at("inner").asValueMap().at("deep"), Value("yes"));
-    EXPECT_EQ(m.size(), 16u);
+    EXPECT_EQ(m.size(), 17u);
 }
 
 TEST(PlistReader, RootNeedNotBeADictionary) {
