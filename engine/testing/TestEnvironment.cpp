@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/physics/BodyShapeCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/Analytics.h"
 #include "engine/testing/ResetHooks.h"
@@ -48,6 +49,7 @@ void resetEngine() {
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();
     services::Analytics::resetInstance();
+    BodyShapeCache::destroyInstance();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
     const std::string writable = FileUtils::getInstance().getWritablePath();
