@@ -209,6 +209,9 @@ void HttpClient::Impl::run() {
 }
 
 HttpClient& HttpClient::getInstance() {
+    // Statics die in reverse order of construction: with the Director made first, the client (and its worker,
+    // which posts to the Director's scheduler) is gone before the Director at exit.
+    Director::getInstance();
     auto& slot = instanceSlot();
     if (!slot) {
         slot = std::make_unique<HttpClient>();
