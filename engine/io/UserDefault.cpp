@@ -29,13 +29,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-<<<<<<< HEAD
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-=======
->>>>>>> iophys
 } // namespace
 
 UserDefault& UserDefault::getInstance() {
