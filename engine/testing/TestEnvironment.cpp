@@ -3,7 +3,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/physics/BodyShapeCache.h"
 #include "engine/scene/Director.h"
+#include "engine/services/Analytics.h"
 #include "engine/testing/ResetHooks.h"
 
 #include <atomic>
@@ -46,6 +48,8 @@ void resetEngine() {
     runResetHooks();
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();
+    services::Analytics::resetInstance();
+    BodyShapeCache::destroyInstance();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
     const std::string writable = FileUtils::getInstance().getWritablePath();

@@ -1,0 +1,22 @@
+#include "engine/events/EventListenerTouchOneByOne.h"
+
+namespace engine {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    auto* listener = new EventListenerTouchOneByOne();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
+    auto* copy = create();
+    copy->onTouchBegan = onTouchBegan;
+    copy->onTouchMoved = onTouchMoved;
+    copy->onTouchEnded = onTouchEnded;
+    copy->onTouchCancelled = onTouchCancelled;
+    copy->_swallowTouches = _swallowTouches;
+    copy->setEnabled(isEnabled());
+    return copy;
+}
+
+} // namespace engine
