@@ -19,6 +19,7 @@ namespace {
 // Deeper nesting is ignored: real maps nest a few levels, and hostile ones must not exhaust the stack.
 constexpr int kMaxGroupDepth = 32;
 constexpr int kMaxClassDepth = 16;
+constexpr uint32_t kMaxGid = ~tmx::kFlagMask;
 
 int parseInt(const char* text, int fallback) {
     char* end = nullptr;
@@ -185,7 +186,7 @@ void TMXParser::parseChildren(const pugi::xml_node& parent, Vec2 offset, int dep
 
 void TMXParser::parseTileset(const pugi::xml_node& node) {
     const uint32_t firstGid = parseUint32(node.attribute("firstgid").value(), 0);
-    if (firstGid == 0 || firstGid > tmx::gidOf(0xFFFFFFFFu)) {
+    if (firstGid == 0 || firstGid > kMaxGid) {
         logAt(LogLevel::Warning, "TMX %s: tileset with first gid \"%s\" ignored", _label.c_str(),
               node.attribute("firstgid").value());
         return;
@@ -234,7 +235,7 @@ void TMXParser::readTilesetBody(const pugi::xml_node& node, TMXTilesetInfo& tile
     for (const pugi::xml_node& tile : node.children("tile")) {
         const uint32_t localId = parseUint32(tile.attribute("id").value(), tmx::kFlagMask);
         const uint64_t gid = uint64_t{tileset.firstGid} + localId;
-        if (gid > tmx::gidOf(0xFFFFFFFFu)) {
+        if (gid > kMaxGid) {
             continue;
         }
         ValueMap properties;
