@@ -1,0 +1,85 @@
+#include "data/LanguageHelper.h"
+
+#include "engine/base/Json.h"
+#include "engine/io/FileUtils.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kEnglishTable = "lang/en.json";
+constexpr const char* kChineseTable = "lang/cht.json";
+constexpr const char* kNoValue = "no value";
+// Locale variables in the order POSIX gives them precedence for messages.
+constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+rapidjson::Document LanguageHelper::document;
+
+LanguageHelper::LanguageHelper() {
+    const char* file = TableFileFor(DeviceLanguage());
+    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(file));
+}
+
+std::string LanguageHelper::getString(const std::string& key) {
+    if (!document.IsObject()) {
+        return kNoValue;
+    }
+    // Compared with its length, so a key holding a NUL never matches a shorter member name.
+    const rapidjson::Value& table = document;
+    const auto it = table.FindMember(key);
+    // A member that is not text reads as missing.
+    if (it == table.MemberEnd() || !it->value.IsString()) {
+        return kNoValue;
+    }
+    return {it->value.GetString(), it->value.GetStringLength()};
+}
+
+LanguageHelper::Language LanguageHelper::DeviceLanguage() {
+    for (const char* name : kLocaleVariables) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            return LanguageOfLocale(value);
+        }
+    }
+    return Language::Other;
+}
+
+LanguageHelper::Language LanguageHelper::LanguageOfLocale(std::string_view locale) {
+    std::string language;
+    for (const char c : locale) {
+        if (c == '_' || c == '-' || c == '.' || c == '@') {
+            break;
+        }
+        language += lower(c);
+    }
+    if (language == "en") {
+        return Language::English;
+    }
+    if (language == "zh") {
+        return Language::Chinese;
+    }
+    return Language::Other;
+}
+
+const char* LanguageHelper::TableFileFor(Language language) {
+    return language == Language::Chinese ? kChineseTable : kEnglishTable;
+}
+
+bool LanguageHelper::LoadFromString(std::string_view text) {
+    rapidjson::Document parsed;
+    if (!engine::json::parse(parsed, text, "text table")) {
+        return false;
+    }
+    document.Swap(parsed);
+    return true;
+}
+
+void LanguageHelper::Reset() {
+    document.SetNull();
+}
