@@ -12,6 +12,12 @@ namespace {
 constexpr int kMaxRedirections = 16;
 constexpr const char* kRepeatablePrefix = "r";
 
+constexpr const char* kHomePlanet = "tapir";
+constexpr const char* kJapandesu = "japandesu";
+constexpr const char* kJapandesuMarker = "mission10-2";
+constexpr const char* kPrairie = "prairie";
+constexpr const char* kPrairieMarker = "japanmission14-2";
+
 } // namespace
 
 std::string Util::GetCurrentDialogId(const std::string& npcId) {
@@ -36,8 +42,8 @@ std::string Util::GetDialogStage(const std::string& npcId, const std::string& di
     }
     const int repeatMax = PlotDialogHelper::getPlotDialogSetting(dialogId).repeat_max;
     const int32_t draw = engine::Random::shared().next();
-    // Without repeatable talks there is nothing to draw from: "r1" is missing too, so the talk scene falls back
-    // to its default talk.
+    // Without repeatable talks there is nothing to draw from; "r1" then normally names no talk either, and the
+    // talk scene falls back to its default talk.
     const int stage = repeatMax > 0 ? draw % repeatMax + 1 : 1;
     return kRepeatablePrefix + std::to_string(stage);
 }
@@ -48,15 +54,15 @@ std::string Util::GetDialogTmxLayer(const std::string& dialogId) {
 }
 
 bool Util::CheckPlanetCanTrip(const std::string& planet) {
-    if (planet == "tapir") {
+    if (planet == kHomePlanet) {
         return true;
     }
     const auto& record = Koboru::GameRecord::getInstance();
-    if (planet == "japandesu") {
-        return record.GetSystemItemCount("mission10-2") > 0;
+    if (planet == kJapandesu) {
+        return record.GetSystemItemCount(kJapandesuMarker) > 0;
     }
-    if (planet == "prairie") {
-        return record.GetSystemItemCount("japanmission14-2") > 0;
+    if (planet == kPrairie) {
+        return record.GetSystemItemCount(kPrairieMarker) > 0;
     }
     return false;
 }

@@ -1,0 +1,17 @@
+#include "engine/actions/DelayTime.h"
+
+namespace engine {
+
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new DelayTime(duration));
+}
+
+DelayTime* DelayTime::clone() const {
+    return create(_duration);
+}
+
+DelayTime* DelayTime::reverse() const {
+    return create(_duration);
+}
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/actions/FadeIn.h"
+
+#include "engine/actions/FadeOut.h"
+
+namespace engine {
+
+FadeIn* FadeIn::create(float duration) {
+    return autoreleased(new FadeIn(duration));
+}
+
+FadeIn* FadeIn::clone() const {
+    return create(_duration);
+}
+
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
+
+} // namespace engine

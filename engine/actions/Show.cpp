@@ -1,0 +1,26 @@
+#include "engine/actions/Show.h"
+
+#include "engine/actions/Hide.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+
+void Show::update(float) {
+    if (_target) {
+        _target->setVisible(true);
+    }
+}
+
+Show* Show::clone() const {
+    return create();
+}
+
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
+
+} // namespace engine
