@@ -50,9 +50,6 @@ Setup& setup() {
             made.renderer.reset();
             return made;
         }
-        made.renderer->setFramebufferSize(1280, 720);
-        made.renderer->setViewport(Rect{0, 0, 1280, 720});
-        made.renderer->setDesignSize(Size{640, 360});
         std::printf("GL: %s, %s\n", made.context->getRendererName().c_str(), made.context->getVersion().c_str());
         return made;
     }();
@@ -95,6 +92,7 @@ void drawSprites(benchmark::State& state, bool moving) {
     director.setFrameSize(Size{1280, 720});
     director.setDesignResolutionSize(640, 360, ResolutionPolicy::SHOW_ALL);
     director.setRenderer(s.renderer.get());
+    s.renderer->applyScreenMapping(director, s.context->getDrawableSize());
     const int frames = makeSheet();
     Scene* scene = Scene::create();
     std::vector<Sprite*> sprites;

@@ -36,9 +36,15 @@ protected:
         options.width = kFrameWidth;
         options.height = kFrameHeight;
         options.headless = true;
-        context() = GLContext::create(options, &contextError());
+        if (!context()) {
+            context() = GLContext::create(options, &contextError()).release();
+        } else {
+            gl::setCurrent(&context()->functions());
+        }
     }
-    static void TearDownTestSuite() { context().reset(); }
+    // The context stays alive (and reachable) until the process ends: tearing Mesa's EGL driver down unloads it
+    // with allocations LeakSanitizer then reports from an unknown module. Later tests run without a GL context.
+    static void TearDownTestSuite() { gl::setCurrent(nullptr); }
 
     void SetUp() override {
         if (!context()) {
@@ -46,20 +52,22 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(_renderer.init(&error)) << error;
-        _renderer.setFramebufferSize(kFrameWidth, kFrameHeight);
-        _renderer.setViewport(kViewport);
-        _renderer.setDesignSize(Size{64.0f, 36.0f});
+        Director& director = Director::getInstance();
+        director.setFrameSize(Size{float(kFrameWidth), float(kFrameHeight)});
+        director.setDesignResolutionSize(64.0f, 36.0f, ResolutionPolicy::SHOW_ALL);
+        director.setContentScaleFactor(1.0f);
+        director.setRenderer(&_renderer);
+        _renderer.applyScreenMapping(director, context()->getDrawableSize());
+        ASSERT_EQ(_renderer.getViewport(), kViewport);
         _renderer.setClearColor(kClear);
-        Director::getInstance().setContentScaleFactor(1.0f);
-        Director::getInstance().setRenderer(&_renderer);
     }
     void TearDown() override {
         Director::getInstance().setRenderer(nullptr);
         testing::resetEngine();
     }
 
-    static std::unique_ptr<GLContext>& context() {
-        static std::unique_ptr<GLContext> instance;
+    static GLContext*& context() {
+        static GLContext* instance = nullptr;
         return instance;
     }
     static std::string& contextError() {

@@ -80,6 +80,15 @@ TEST_F(ParticleSystemTest, ReadsTheUsualKeys) {
     EXPECT_FLOAT_EQ(c.emissionRate, 20); // no rate given: max particles over life
     EXPECT_EQ(c.blend, BlendFunc::ADDITIVE);
     EXPECT_EQ(c.positionType, ParticleSystem::PositionType::GROUPED);
+
+    // Values no file should hold fall back to defaults instead of reaching GL or the allocator.
+    const ParticleSystem::Config odd = ParticleSystem::readConfig(PlistReader::readMapFromString(
+        particlePlist(real("maxParticles", 1e30) + real("blendFuncSource", 12345) + real("blendFuncDestination", -3) +
+                      "<key>particleLifespan</key><string>nan</string>")));
+    EXPECT_EQ(odd.totalParticles, 10000);
+    EXPECT_EQ(odd.blend, BlendFunc::ALPHA_PREMULTIPLIED);
+    EXPECT_EQ(odd.life, 0.0f);
+    EXPECT_EQ(odd.emissionRate, 0.0f);
 }
 
 TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsMaximum) {
