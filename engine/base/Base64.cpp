@@ -21,39 +21,68 @@ constexpr std::array<int8_t, 256> makeReverse() {
 
 constexpr auto kReverse = makeReverse();
 
+// Two output characters for every 12-bit value, so a group of three bytes costs two lookups.
+constexpr std::array<std::array<char, 2>, 4096> makePairs() {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (int i = 0; i < 4096; ++i) {
+        table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+    }
+    return table;
+}
+
+constexpr auto kPairs = makePairs();
+
 } // namespace
 
 std::string encode(const uint8_t* data, size_t length) {
-    std::string out;
-    out.reserve((length + 2) / 3 * 4);
+    std::string out((length + 2) / 3 * 4, '\0');
+    char* o = out.data();
     size_t i = 0;
     for (; i + 2 < length; i += 3) {
         const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        const auto& high = kPairs[v >> 12];
+        const auto& low = kPairs[v & 0xFFF];
+        o[0] = high[0];
+        o[1] = high[1];
+        o[2] = low[0];
+        o[3] = low[1];
+        o += 4;
     }
     if (i < length) {
         uint32_t v = uint32_t{data[i]} << 16;
         if (i + 1 < length) {
             v |= uint32_t{data[i + 1]} << 8;
         }
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += i + 1 < length ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
+        *o++ = kAlphabet[(v >> 18) & 63];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = i + 1 < length ? kAlphabet[(v >> 6) & 63] : '=';
+        *o++ = '=';
     }
     return out;
 }
 
 std::vector<uint8_t> decode(std::string_view text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+    uint8_t* o = out.data();
+    const auto value = [&text](size_t at) { return kReverse[static_cast<uint8_t>(text[at])]; };
+    // Whole groups of four characters first; the first character outside the alphabet ends them.
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        const int8_t a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+        if ((a | b | c | d) < 0) {
+            break;
+        }
+        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+        *o++ = static_cast<uint8_t>(v >> 16);
+        *o++ = static_cast<uint8_t>(v >> 8);
+        *o++ = static_cast<uint8_t>(v);
+    }
+    // Then character by character up to the end or the first character outside the alphabet, keeping every
+    // whole byte.
     uint32_t accumulator = 0;
     int bits = 0;
-    for (const char ch : text) {
-        const int8_t v = kReverse[static_cast<uint8_t>(ch)];
+    for (; i < text.size(); ++i) {
+        const int8_t v = value(i);
         if (v < 0) {
             break;
         }
@@ -61,9 +90,10 @@ std::vector<uint8_t> decode(std::string_view text) {
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            out.push_back(static_cast<uint8_t>((accumulator >> bits) & 0xFF));
+            *o++ = static_cast<uint8_t>((accumulator >> bits) & 0xFF);
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <rapidjson/error/en.h>
@@ -101,7 +102,10 @@ double getDouble(const rapidjson::Value& object, const char* name, double defaul
 }
 
 float getFloat(const rapidjson::Value& object, const char* name, float defaultValue) {
-    return static_cast<float>(getDouble(object, name, defaultValue));
+    // Converting a double outside float's range is undefined; clamp first.
+    const double v = getDouble(object, name, defaultValue);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::isnan(v) ? v : std::clamp(v, -kMax, kMax));
 }
 
 bool getBool(const rapidjson::Value& object, const char* name, bool defaultValue) {

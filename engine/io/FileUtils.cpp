@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -153,32 +154,56 @@ bool FileUtils::writeBytesToFile(const void* data, size_t length, const std::str
     if (target.has_parent_path()) {
         createDirectories(target.parent_path().string());
     }
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Each write has its own temporary file: two threads writing the same target must not share one, or one
+    // could rename the other's half-written bytes into place.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
         logAt(LogLevel::Error, "cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     const auto* bytes = static_cast<const char*>(data);
     size_t written = 0;
-    bool ok = true;
+    int error = 0;
     while (written < length) {
         const ssize_t n = ::write(fd, bytes + written, length - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            ok = false;
+            error = errno;
             break;
         }
         written += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        logAt(LogLevel::Error, "cannot write %s: %s", path.c_str(), std::strerror(errno));
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        logAt(LogLevel::Error, "cannot write %s: %s", path.c_str(), std::strerror(error));
         ::unlink(temp.c_str());
         return false;
+    }
+    // The rename itself lasts through a power loss only once the directory is on disk.
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

@@ -20,8 +20,9 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
-    // Absolute or relative names that exist as given are returned unchanged; otherwise the first search path
-    // holding the name wins. Empty when the name is found nowhere.
+    // An absolute name is returned unchanged if it names a file. A relative name is looked up in the search paths
+    // in order, the first holding it winning; only with no search paths at all is it taken relative to the
+    // current directory. Empty when the name is found nowhere (directories are not files).
     std::string fullPathForFilename(std::string_view filename) const;
     bool isFileExist(std::string_view filename) const;
     std::string getStringFromFile(std::string_view filename) const;

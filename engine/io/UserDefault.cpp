@@ -29,10 +29,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 } // namespace
 
 UserDefault& UserDefault::getInstance() {
@@ -57,20 +53,34 @@ std::string UserDefault::getStorePath() {
 }
 
 UserDefault::UserDefault(const std::string& path) : _path(path) {
-    if (open()) {
+    const int rc = open();
+    if (rc == SQLITE_OK) {
         return;
     }
+    const std::string reason = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
     close();
     std::error_code ec;
-    if (std::filesystem::exists(_path, ec)) {
-        const std::string aside = _path + ".unreadable-" + std::to_string(std::time(nullptr));
-        std::filesystem::rename(_path, aside, ec);
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::filesystem::rename(_path + suffix, aside + suffix, ec);
-        }
-        logAt(LogLevel::Error, "key-value store %s could not be opened; kept as %s", _path.c_str(), aside.c_str());
+    // Only a file SQLite calls damaged or foreign is moved aside. Any other failure (disk full, an I/O error,
+    // permissions) may pass, and moving a sound store aside then would look to the player like lost progress.
+    const bool damaged = (rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT;
+    if (!damaged || !std::filesystem::exists(_path, ec)) {
+        logAt(LogLevel::Error, "key-value store %s could not be opened (%s); values will not persist", _path.c_str(),
+              reason.c_str());
+        return;
     }
-    if (!open()) {
+    const std::string aside = asideName();
+    std::filesystem::rename(_path, aside, ec);
+    if (ec) {
+        logAt(LogLevel::Error, "key-value store %s is unreadable (%s) and could not be moved aside: %s", _path.c_str(),
+              reason.c_str(), ec.message().c_str());
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::rename(_path + suffix, aside + suffix, ec);
+    }
+    logAt(LogLevel::Error, "key-value store %s could not be opened (%s); kept as %s", _path.c_str(), reason.c_str(),
+          aside.c_str());
+    if (open() != SQLITE_OK) {
         logAt(LogLevel::Error, "key-value store %s could not be created; values will not persist", _path.c_str());
         close();
     }
@@ -80,22 +90,41 @@ UserDefault::~UserDefault() {
     close();
 }
 
-bool UserDefault::open() {
+std::string UserDefault::asideName() const {
+    // A name no earlier store was moved to, so a second failure never replaces the first one kept.
+    const std::string base = _path + ".unreadable-" + std::to_string(std::time(nullptr));
+    std::string name = base;
+    std::error_code ec;
+    for (int i = 1; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec); ++i) {
+        name = base + "-" + std::to_string(i);
+    }
+    return name;
+}
+
+int UserDefault::open() {
     const std::filesystem::path p(_path);
     if (p.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(p.parent_path(), ec);
     }
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        return false;
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        return rc;
     }
+    sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 2000);
     // WAL with NORMAL sync: a committed transaction survives a process crash, and a power loss can only roll
     // back to an earlier consistent state.
-    return exec(_db, "PRAGMA journal_mode=WAL") && exec(_db, "PRAGMA synchronous=NORMAL") &&
-           exec(_db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)") &&
-           exec(_db, "SELECT count(*) FROM data");
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                            "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                            "SELECT count(*) FROM data"}) {
+        rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    return SQLITE_OK;
 }
 
 void UserDefault::close() {

@@ -8,8 +8,9 @@ struct sqlite3;
 namespace engine {
 
 // The persistent key-value store: one SQLite database in the writable directory. Every set is its own
-// transaction, so a crash leaves either the old value or the new one. A database that cannot be opened is moved
-// aside (never deleted) and a new one is made.
+// transaction, so a crash leaves either the old value or the new one. A file that is not a database, or a damaged
+// one, is moved aside (never deleted) and a new one is made; a store that fails to open for any other reason is
+// left in place and this session runs without persistence.
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.sqlite";
@@ -41,7 +42,9 @@ public:
 
 private:
     explicit UserDefault(const std::string& path);
-    bool open();
+    // SQLite's result code; on failure _db may still hold a handle for the error message.
+    int open();
+    std::string asideName() const;
     void close();
     bool readValue(const std::string& key, std::string& out);
     void writeValue(const std::string& key, const std::string& value);

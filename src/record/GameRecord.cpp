@@ -7,10 +7,13 @@
 #include "record/User.h"
 #include "services/LogHander.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <utility>
 
 namespace Koboru {
 
@@ -69,6 +72,12 @@ void writePosition(Writer& writer, float value) {
     writer.Double(std::isfinite(value) ? value : 0.0);
 }
 
+// Positions beyond the float range are clamped to it (converting them unclamped is undefined).
+float readPosition(const rapidjson::Value& element, const char* name) {
+    const double value = engine::json::getDouble(element, name);
+    return static_cast<float>(std::clamp(value, double{-FLT_MAX}, double{FLT_MAX}));
+}
+
 std::string indexed(const char* name, int index) {
     return name + std::to_string(index);
 }
@@ -103,7 +112,7 @@ void GameRecord::LoadBag() {
     bag.clear();
     rapidjson::Document document;
     RecordSection::load(kBagKey, document);
-    for (const auto& element : document.GetArray()) {
+    for (const auto& element : std::as_const(document).GetArray()) {
         if (!element.IsObject()) {
             continue;
         }
@@ -121,14 +130,14 @@ void GameRecord::LoadRoomConfig() {
     roomWallpaper = engine::UserDefault::getInstance().getIntegerForKey(kWallpaperKey, 0);
     rapidjson::Document document;
     RecordSection::load(kRoomKey, document);
-    for (const auto& element : document.GetArray()) {
+    for (const auto& element : std::as_const(document).GetArray()) {
         if (!element.IsObject()) {
             continue;
         }
         ItemLayout layout;
         layout.itemId = engine::json::getInt(element, "item_id");
-        layout.px = engine::json::getFloat(element, "px");
-        layout.py = engine::json::getFloat(element, "py");
+        layout.px = readPosition(element, "px");
+        layout.py = readPosition(element, "py");
         roomLayout.push_back(layout);
     }
 }
@@ -175,7 +184,7 @@ void GameRecord::loadMapRecord(CounterMap& map, const std::string& key) {
     map.clear();
     rapidjson::Document document;
     RecordSection::load(key, document);
-    for (const auto& member : document.GetObject()) {
+    for (const auto& member : std::as_const(document).GetObject()) {
         // Numbers that are not integers truncate toward zero; other types read 0.
         map[std::string(member.name.GetString(), member.name.GetStringLength())] = engine::json::asInt(member.value, 0);
     }

@@ -3,7 +3,9 @@
 #include "engine/base/Base64.h"
 #include "engine/base/Xxtea.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The stored form of a record section: the text's bytes packed into little-endian words, followed by one word
@@ -11,12 +13,28 @@
 
 namespace {
 
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 std::vector<uint32_t> packWords(const uint8_t* bytes, size_t length, size_t wordCount) {
     std::vector<uint32_t> words(wordCount, 0);
-    for (size_t i = 0; i < length; ++i) {
-        words[i / 4] |= uint32_t{bytes[i]} << (8 * (i % 4));
+    if constexpr (kLittleEndian) {
+        std::memcpy(words.data(), bytes, length);
+    } else {
+        for (size_t i = 0; i < length; ++i) {
+            words[i / 4] |= uint32_t{bytes[i]} << (8 * (i % 4));
+        }
     }
     return words;
+}
+
+void unpackWords(const std::vector<uint32_t>& words, size_t length, uint8_t* bytes) {
+    if constexpr (kLittleEndian) {
+        std::memcpy(bytes, words.data(), length);
+    } else {
+        for (size_t i = 0; i < length; ++i) {
+            bytes[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
+        }
+    }
 }
 
 engine::xxtea::Key keyOf(const std::string& key) {
@@ -33,10 +51,11 @@ std::string Util::EncryptString(const std::string& plain, const std::string& key
     if (length > 0) {
         engine::xxtea::encrypt(words.data(), wordCount, keyOf(key));
     }
-    std::vector<uint8_t> bytes(wordCount * 4);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    if constexpr (kLittleEndian) {
+        return engine::base64::encode(reinterpret_cast<const uint8_t*>(words.data()), wordCount * 4);
     }
+    std::vector<uint8_t> bytes(wordCount * 4);
+    unpackWords(words, bytes.size(), bytes.data());
     return engine::base64::encode(bytes.data(), bytes.size());
 }
 
@@ -60,9 +79,7 @@ std::string Util::DecryptString(const std::string& stored, const std::string& ke
         return {};
     }
     std::string plain(length, '\0');
-    for (size_t i = 0; i < length; ++i) {
-        plain[i] = static_cast<char>(words[i / 4] >> (8 * (i % 4)));
-    }
+    unpackWords(words, length, reinterpret_cast<uint8_t*>(plain.data()));
     const size_t zero = plain.find('\0');
     if (zero != std::string::npos) {
         plain.resize(zero);

@@ -182,3 +182,38 @@ TEST(RecordCipher, DecipheringStopsAtZeroBytes) {
     const std::string stored = Util::EncryptString("hello", kKey);
     EXPECT_EQ(Util::DecryptString(stored + std::string("\0garbage", 8), kKey), "hello");
 }
+
+TEST(RecordCipher, Base64FollowsTheStandardAlphabetAndPadding) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } vectors[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xfb\xff\xbf", "+/+/"},
+    };
+    for (const auto& v : vectors) {
+        EXPECT_EQ(engine::base64::encode(v.bytes), v.text);
+        const auto decoded = engine::base64::decode(v.text);
+        EXPECT_EQ(std::string(decoded.begin(), decoded.end()), v.bytes) << v.text;
+    }
+    // Decoding keeps the whole bytes read before the first character outside the alphabet.
+    const struct {
+        std::string text;
+        std::string bytes;
+    } damaged[] = {{"Zm9vYg", "foob"},
+                   {"Zm9v!mFy", "foo"},
+                   {"Zm9vY!Fy", "foo"},
+                   {"Zm9vYm!y", "foob"},
+                   {std::string("Zm\0vYmFy", 8), "f"},
+                   {"\nZm9v", ""}};
+    for (const auto& d : damaged) {
+        const auto decoded = engine::base64::decode(d.text);
+        EXPECT_EQ(std::string(decoded.begin(), decoded.end()), d.bytes) << d.text;
+    }
+}
