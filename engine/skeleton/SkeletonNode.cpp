@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/SkeletonData.h"
 
@@ -36,8 +37,8 @@ uint8_t product(unsigned a, unsigned b, unsigned c) {
     return static_cast<uint8_t>(a * b * c / (255u * 255u));
 }
 
-Texture2D* defaultTextureLoader(const std::string&) {
-    return nullptr;
+Texture2D* defaultTextureLoader(const std::string& path) {
+    return TextureCache::getInstance().addImage(path);
 }
 
 SkeletonNode::TextureLoader& textureLoader() {
@@ -75,7 +76,7 @@ bool SkeletonNode::init() {
     }
     const SkeletonData& data = _skeleton.getData();
     for (const AtlasPage& page : data.atlas.getPages()) {
-        _pageTextures.push_back(textureLoader()(data.atlasDirectory + page.name));
+        _pageTextures.emplace_back(textureLoader()(data.atlasDirectory + page.name));
     }
     return true;
 }
@@ -165,8 +166,9 @@ bool SkeletonNode::setAttachment(const std::string& slotName, const std::string&
 }
 
 const Texture2D* SkeletonNode::getPageTexture(int page) const {
-    return page >= 0 && static_cast<size_t>(page) < _pageTextures.size() ? _pageTextures[static_cast<size_t>(page)]
-                                                                         : nullptr;
+    return page >= 0 && static_cast<size_t>(page) < _pageTextures.size()
+               ? _pageTextures[static_cast<size_t>(page)].get()
+               : nullptr;
 }
 
 void SkeletonNode::update(float dt) {

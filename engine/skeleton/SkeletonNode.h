@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -13,7 +15,6 @@ namespace engine {
 class AnimationClip;
 class RegionAttachment;
 class SkeletonData;
-class Texture2D;
 
 // A skeleton in the scene graph: poses its skeleton from the animation on track 0 every frame (time scaled,
 // looping or holding the last pose) and draws one textured quad per slot that shows a picture, in slot order,
@@ -21,8 +22,9 @@ class Texture2D;
 // stays zero, so the anchor point moves nothing. Unknown files or names leave it empty or unchanged, logged.
 class SkeletonNode : public Node {
 public:
-    // Texture of an atlas page, by the page's path (the atlas's directory + the page's file name). A null texture
-    // draws the page's quads in their colour alone.
+    // Texture of an atlas page, by the page's path (the atlas's directory + the page's file name); the default
+    // takes it from the TextureCache. The node keeps a reference. A null texture draws the page's quads in their
+    // colour alone.
     using TextureLoader = std::function<Texture2D*(const std::string& path)>;
 
     static SkeletonNode* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
@@ -82,7 +84,7 @@ private:
     void applyAnimation();
 
     Skeleton _skeleton;
-    std::vector<Texture2D*> _pageTextures;
+    std::vector<RefPtr<Texture2D>> _pageTextures;
     const AnimationClip* _clip = nullptr;
     bool _loop = false;
     double _trackTime = 0.0;

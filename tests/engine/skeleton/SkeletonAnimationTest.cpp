@@ -1,7 +1,10 @@
 #include "SkeletonFixture.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -216,21 +219,40 @@ TEST_F(SkeletonNodeTest, MissingFilesGiveAnEmptySkeleton) {
     }
 }
 
-TEST_F(SkeletonNodeTest, FilesLoadWithTheirScaleAndPagesBesideTheAtlas) {
+TEST_F(SkeletonNodeTest, FilesLoadWithTheirScaleAndPageTexturesBesideTheAtlas) {
     const std::string dir = testing::makeTempDirectory("skeleton");
     FileUtils::getInstance().writeStringToFile(kAtlas, dir + "cat.atlas");
     FileUtils::getInstance().writeStringToFile(kSkeleton4, dir + "cat.json");
+    Image page;
+    const std::vector<uint8_t> pixels(256 * 128 * 4, 200);
+    page.initWithRawData(pixels.data(), 256, 128);
+    ASSERT_TRUE(page.saveToFile(dir + "fixture.png"));
+
+    SkeletonNode* node = SkeletonNode::createWithJsonFile(dir + "cat.json", dir + "cat.atlas", 0.5f);
+    scene->addChild(node);
+    ASSERT_EQ(node->getSkeleton().getBones().size(), 3u);
+    EXPECT_NEAR(node->findBone("tail")->worldY, 17.5f, 1e-4f);
+    const Texture2D* texture = node->getPageTexture(0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture, TextureCache::getInstance().getTextureForKey(dir + "fixture.png"));
+    EXPECT_EQ(texture->getPixelsWide(), 256);
+    EXPECT_EQ(node->getPageTexture(1), nullptr);
+    // The node holds its pages even when the cache lets go of them.
+    TextureCache::getInstance().removeUnusedTextures();
+    TextureCache::getInstance().removeAllTextures();
+    testing::advanceFrames(1);
+    EXPECT_EQ(testing::useNullRenderer().getLastCommand().texture, texture);
+    EXPECT_EQ(texture->getPixelsHigh(), 128);
+
     std::vector<std::string> asked;
     SkeletonNode::setTextureLoader([&](const std::string& path) -> Texture2D* {
         asked.push_back(path);
         return nullptr;
     });
-    SkeletonNode* node = SkeletonNode::createWithJsonFile(dir + "cat.json", dir + "cat.atlas", 0.5f);
+    SkeletonNode* other = SkeletonNode::createWithData(node->getSkeletonDataPointer());
     EXPECT_EQ(asked, std::vector<std::string>{dir + "fixture.png"});
-    ASSERT_EQ(node->getSkeleton().getBones().size(), 3u);
-    EXPECT_NEAR(node->findBone("tail")->worldY, 17.5f, 1e-4f);
-    EXPECT_EQ(node->getPageTexture(0), nullptr);
-    EXPECT_EQ(node->getPageTexture(5), nullptr);
+    EXPECT_EQ(other->getPageTexture(0), nullptr);
+    EXPECT_EQ(&other->getSkeletonData(), &node->getSkeletonData());
 }
 
 } // namespace
