@@ -1,4 +1,5 @@
 #include "headless/HeadlessHost.h"
+#include "sample/EngineSample.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,5 +55,6 @@ int main(int argc, char** argv) {
         // The desktop window arrives with the GL renderer; until then the program runs headless.
         std::fprintf(stderr, "koboru: no desktop window in this build yet; running headless\n");
     }
-    return runHeadless(options);
+    sample::SampleApplication app;
+    return runHeadless(app, options);
 }

@@ -1,5 +1,6 @@
 #include "headless/HeadlessHost.h"
 
+#include "engine/app/Application.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TextInput.h"
@@ -8,7 +9,6 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "headless/InputScript.h"
-#include "sample/EngineSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -104,7 +104,13 @@ bool readFile(const std::string& path, std::string& out) {
 
 } // namespace
 
-int runHeadless(const HeadlessOptions& options) {
+// The headless host: no window, the device language from the environment.
+class HeadlessHostInfo : public engine::Host {
+public:
+    const char* getName() const override { return "headless"; }
+};
+
+int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     std::vector<ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
         std::string text;
@@ -129,12 +135,18 @@ int runHeadless(const HeadlessOptions& options) {
         files.setWritablePath(options.dataDir);
     }
 
+    HeadlessHostInfo host;
+    app.setHost(&host);
+    app.initGLContextAttrs();
     NullRenderer renderer;
     Director& director = Director::getInstance();
     director.setRenderer(&renderer);
     director.setFrameSize(Size{1280.0f, 720.0f});
-    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
-    director.runWithScene(sample::createEngineSampleScene());
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "koboru: the application did not start\n");
+        Director::destroyInstance();
+        return 1;
+    }
 
     ScriptRunner runner(director);
     int exitCode = 0;
