@@ -3,6 +3,8 @@
 #include "data/PhysicalHelper.h"
 #include "engine/base/Log.h"
 #include "engine/io/TMXProperties.h"
+#include "engine/scene/Node.h"
+#include "level/KBWorld.h"
 
 #include <cmath>
 
@@ -52,6 +54,7 @@ bool LevelMapHandler::initWithTMXFile(const std::string& tmxFile, const std::str
     // Loads "misc/physical.json" while the catalogue is still empty.
     PhysicalHelper catalogue;
     _npcId = npcId;
+    _world = &KBWorld::getInstance();
     _mapInfo.reset();
     return LoadTmx(tmxFile);
 }
@@ -63,6 +66,12 @@ bool LevelMapHandler::LoadTmx(const std::string& tmxFile) {
         return false;
     }
     _mapOffset = 0.0f;
+    if (_world) {
+        _world->setScore(0);
+        if (engine::Node* worldNode = _world->getWorldNode()) {
+            worldNode->setPosition(_mapOffset, 0.0f);
+        }
+    }
     _elapsedTime = 0.0f;
     _mapInfo = info;
     readMapProperties();

@@ -17,6 +17,8 @@
 
 namespace Koboru {
 
+class KBWorld;
+
 // Names and numbers the level maps are written with.
 namespace LevelMapConfig {
 // Tile layers and the layer kind of the objects made from them; the kind sets their drawing order
@@ -149,12 +151,13 @@ public:
     // The layer with the map loaded, auto-released; nullptr (and a log line) when the map cannot be read.
     // tmxFile is the asset path; npcId is the NPC drawn for this level (it chooses the dialog layer).
     static LevelMapHandler* create(const std::string& tmxFile, const std::string& npcId);
-    // Loads the physical-object catalogue the first time, keeps npcId and loads the map; false when the map
-    // cannot be read.
+    // Loads the physical-object catalogue the first time, keeps npcId, takes the physics world and loads the
+    // map; false when the map cannot be read.
     bool initWithTMXFile(const std::string& tmxFile, const std::string& npcId);
 
-    // Replaces the loaded map: the map offset and elapsed time go back to 0, the map properties are read, then
-    // LoadTilesMapping and LoadMapData. A map that cannot be read leaves everything as it was and gives false.
+    // Replaces the loaded map: the map offset and elapsed time go back to 0, the world's score to 0 and its world
+    // node (when it has one) to (offset, 0); the map properties are read, then LoadTilesMapping and LoadMapData.
+    // A map that cannot be read leaves everything as it was and gives false.
     bool LoadTmx(const std::string& tmxFile);
     // Rebuilds the gid -> kind table from the tile properties ("KBID").
     void LoadTilesMapping();
@@ -211,6 +214,7 @@ private:
     int32_t layerKindOf(const std::string& layerName) const;
     const char* mapName() const;
 
+    KBWorld* _world = nullptr; // the process-wide world
     engine::RefPtr<engine::TMXMapInfo> _mapInfo;
     engine::Size _tileSize;
     engine::Size _mapSize;

@@ -3,6 +3,8 @@
 #include "../data/DataTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "level/KBWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,7 @@ class LevelMapHandlerTest : public data_test::RecordTest {
 protected:
     void SetUp() override {
         RecordTest::SetUp();
+        Koboru::KBWorld::destroyInstance();
         _content = std::make_unique<data_test::ContentDirectory>();
         engine::Director::getInstance().setContentScaleFactor(2.0f);
         ASSERT_TRUE(PhysicalHelper::LoadFromString(kCatalogue));
@@ -156,6 +159,7 @@ protected:
     void TearDown() override {
         engine::setLogSink({});
         _handler.reset();
+        Koboru::KBWorld::destroyInstance();
         _content.reset();
         RecordTest::TearDown();
     }
@@ -508,18 +512,26 @@ TEST_F(LevelMapHandlerTest, UnreadableMapGivesNoHandler) {
     EXPECT_TRUE(logged("broken.tmx cannot be read"));
 }
 
-TEST_F(LevelMapHandlerTest, FailedReloadKeepsTheLoadedMap) {
+TEST_F(LevelMapHandlerTest, FailedReloadKeepsTheLoadedMapAndAGoodOneRewindsTheLevel) {
     TestMap map;
     map.layers = oneCellLayer("default", 1, 1, 1);
     map.events = objectXml("start_point", 64, 32, 32, 32);
     LevelMapHandler& handler = load(map);
+    // The level has scrolled and scored since.
+    auto& world = Koboru::KBWorld::getInstance();
+    engine::RefPtr<engine::Node> worldNode = engine::Node::create();
+    world.setWorldNode(worldNode.get());
     handler.setMapOffset(-120.0f);
+    worldNode->setPosition(-120.0f, 0.0f);
+    world.setScore(7);
 
     EXPECT_FALSE(handler.LoadTmx("level/mirrowen/missing.tmx"));
     EXPECT_EQ(handler.getMapInfo()->getTMXFileName(), kMapFile);
     EXPECT_EQ(handler.getMapDataQueue().size(), 1u);
     EXPECT_EQ(handler.getPlayerStartPoint(), (engine::Vec2{64, 32}));
     EXPECT_EQ(handler.getMapOffset(), -120.0f);
+    EXPECT_EQ(world.getScore(), 7);
+    EXPECT_EQ(worldNode->getPosition(), (engine::Vec2{-120.0f, 0.0f}));
 
     // A readable one replaces everything and scrolls back to the start.
     TestMap next;
@@ -530,11 +542,14 @@ TEST_F(LevelMapHandlerTest, FailedReloadKeepsTheLoadedMap) {
     handler.setElapsedTime(3.0f);
     ASSERT_TRUE(handler.LoadTmx("level/mirrowen/next.tmx"));
     EXPECT_EQ(handler.getMapOffset(), 0.0f);
+    EXPECT_EQ(worldNode->getPosition(), (engine::Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(world.getScore(), 0);
     EXPECT_EQ(handler.getElapsedTime(), 0.0f);
     EXPECT_EQ(handler.getSpeed(), 1.0f);
     EXPECT_EQ(kindAtColumn(handler, 0), config::kKindObject);
     EXPECT_EQ(handler.getBehaviors().count(102), 1u);
     EXPECT_EQ(handler.getBehaviors().count(101), 0u);
+    world.setWorldNode(nullptr);
 }
 
 TEST_F(LevelMapHandlerTest, BadLayersAndUncataloguedKindsAreLeftOutAndTheRestLoads) {
