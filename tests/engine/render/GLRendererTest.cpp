@@ -36,15 +36,9 @@ protected:
         options.width = kFrameWidth;
         options.height = kFrameHeight;
         options.headless = true;
-        if (!context()) {
-            context() = GLContext::create(options, &contextError()).release();
-        } else {
-            gl::setCurrent(&context()->functions());
-        }
+        context() = GLContext::create(options, &contextError());
     }
-    // The context stays alive (and reachable) until the process ends: tearing Mesa's EGL driver down unloads it
-    // with allocations LeakSanitizer then reports from an unknown module. Later tests run without a GL context.
-    static void TearDownTestSuite() { gl::setCurrent(nullptr); }
+    static void TearDownTestSuite() { context().reset(); }
 
     void SetUp() override {
         if (!context()) {
@@ -66,8 +60,8 @@ protected:
         testing::resetEngine();
     }
 
-    static GLContext*& context() {
-        static GLContext* instance = nullptr;
+    static std::unique_ptr<GLContext>& context() {
+        static std::unique_ptr<GLContext> instance;
         return instance;
     }
     static std::string& contextError() {
