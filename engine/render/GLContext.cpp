@@ -69,7 +69,12 @@ std::unique_ptr<GLContext> GLContext::create(const GLContextOptions& options, st
     if (options.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (options.headless) {
+        // Only this start is headless; a later window follows SDL_VIDEODRIVER again.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (!started) {
         return fail(std::string("SDL video could not start: ") + SDL_GetError());
     }
     context->_videoInitialised = true;

@@ -250,5 +250,32 @@ TEST_F(GLRendererTest, RenderTextureKeepsWhatWasDrawnIntoIt) {
     EXPECT_EQ(pixelAt(40, 14), (Color4B{255, 0, 0, 255}));
 }
 
+TEST(GLContextTest, SaysWhyNoContextCanBeMade) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "offscreen";
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    GLContextOptions windowed;
+    windowed.width = 32;
+    windowed.height = 32;
+    std::string error;
+    EXPECT_EQ(GLContext::create(windowed, &error), nullptr);
+    EXPECT_NE(error.find("SDL video could not start"), std::string::npos) << error;
+    EXPECT_EQ(gl::current(), nullptr);
+    ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+
+    GLContextOptions headless = windowed;
+    headless.headless = true;
+    std::unique_ptr<GLContext> first = GLContext::create(headless, &error);
+    if (!first) {
+        GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    }
+    EXPECT_EQ(first->getVideoDriver(), "offscreen");
+    EXPECT_EQ(gl::current(), &first->functions());
+    EXPECT_EQ(GLContext::create(headless, &error), nullptr);
+    EXPECT_NE(error.find("already exists"), std::string::npos) << error;
+    first.reset();
+    EXPECT_EQ(gl::current(), nullptr);
+}
+
 } // namespace
 } // namespace engine
