@@ -23,11 +23,15 @@ protected:
         a = SpriteFrame::createWithTexture(texture, Rect{0, 0, 16, 16});
         b = SpriteFrame::createWithTexture(texture, Rect{16, 0, 16, 16});
         c = SpriteFrame::createWithTexture(texture, Rect{32, 0, 16, 16});
-        sprite = Sprite::createWithSpriteFrame(own);
+        sprite = Sprite::createWithSpriteFrame(own.get());
         scene->addChild(sprite);
     }
     void TearDown() override {
         AnimationCache::destroyInstance();
+        own.reset();
+        a.reset();
+        b.reset();
+        c.reset();
         ActionFixture::TearDown();
     }
 
@@ -59,10 +63,11 @@ protected:
         return shown;
     }
 
-    SpriteFrame* own = nullptr;
-    SpriteFrame* a = nullptr;
-    SpriteFrame* b = nullptr;
-    SpriteFrame* c = nullptr;
+    // Held here: frames drain the autorelease pool, and a finished animation lets its frames go.
+    RefPtr<SpriteFrame> own;
+    RefPtr<SpriteFrame> a;
+    RefPtr<SpriteFrame> b;
+    RefPtr<SpriteFrame> c;
     Sprite* sprite = nullptr;
 };
 
@@ -160,8 +165,8 @@ TEST_F(AnimateTest, DegenerateAnimationsAndTargets) {
 
 TEST_F(AnimateTest, CacheKeepsAnimationsByName) {
     AnimationCache& cache = AnimationCache::getInstance();
-    Animation* first = abc();
-    cache.addAnimation(first, "walk");
+    const RefPtr<Animation> first = abc();
+    cache.addAnimation(first.get(), "walk");
     cache.addAnimation(nullptr, "none");
     EXPECT_EQ(cache.getAnimation("walk"), first);
     EXPECT_EQ(cache.getAnimation("none"), nullptr);
@@ -176,7 +181,7 @@ TEST_F(AnimateTest, CacheKeepsAnimationsByName) {
     frame(0.0f);
     cache.removeAnimation("walk");
     EXPECT_EQ(cache.getAnimation("walk"), nullptr);
-    cache.addAnimation(first, "run");
+    cache.addAnimation(first.get(), "run");
     AnimationCache::destroyInstance();
     frame(0.35f);
     EXPECT_EQ(sprite->getSpriteFrame(), c);
