@@ -26,7 +26,13 @@ bool near(const Rgb& a, const Rgb& b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
 }
 
-TEST(HeadlessScreenshotTest, TheSampleSceneIsDrawnIntoAFullSizeScreenshot) {
+class HeadlessScreenshotTest : public ::testing::Test {
+protected:
+    // Drains the autorelease pool the image was handed to.
+    void TearDown() override { engine::testing::resetEngine(); }
+};
+
+TEST_F(HeadlessScreenshotTest, TheSampleSceneIsDrawnIntoAFullSizeScreenshot) {
     const std::string dir = engine::testing::makeTempDirectory("shots");
     const std::string shot = dir + "sample.png";
     const std::string script = dir + "script.txt";
