@@ -186,7 +186,8 @@ TEST_F(GLRendererTest, ScissorRectanglesClipAndNest) {
 TEST_F(GLRendererTest, ProgramStatesSetTheirUniformsAndBrokenProgramsFallBack) {
     GLProgram* tint = GLProgram::createWithByteArrays(
         GLProgram::positionTextureColorNoMVPVertex(),
-        "#ifdef GL_ES\nprecision mediump float;\n#endif\nuniform vec3 u_tint;\nuniform float u_gain;\n"
+        // Written as GLSL ES 1.00, with a bare precision statement and qualifiers.
+        "#version 100\nprecision mediump float;\nuniform lowp vec3 u_tint;\nuniform float u_gain;\n"
         "varying vec4 v_fragmentColor;\nvoid main() { gl_FragColor = vec4(u_tint * u_gain, 1.0); }\n");
     GLProgramCache::getInstance().addGLProgram(tint, "TintShader");
     GLProgramState* state = GLProgramState::createWithGLProgramName("TintShader");
