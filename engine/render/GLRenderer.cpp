@@ -164,16 +164,25 @@ void GLRenderer::beginFrame() {
     g.Enable(gl::BLEND);
     g.Disable(gl::SCISSOR_TEST);
     g.Viewport(0, 0, _framebufferWidth, _framebufferHeight);
-    g.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    g.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT | gl::STENCIL_BUFFER_BIT);
-    // The clear colour fills the design area only; the letterbox stays black.
-    g.Enable(gl::SCISSOR_TEST);
-    g.Scissor(static_cast<gl::GLint>(std::lround(_viewport.origin.x)),
-              static_cast<gl::GLint>(std::lround(_viewport.origin.y)),
-              static_cast<gl::GLsizei>(std::lround(_viewport.size.width)),
-              static_cast<gl::GLsizei>(std::lround(_viewport.size.height)));
-    g.ClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    g.Clear(gl::COLOR_BUFFER_BIT);
+    const bool fullFrame = std::lround(_viewport.origin.x) <= 0 && std::lround(_viewport.origin.y) <= 0 &&
+                           std::lround(_viewport.getMaxX()) >= _framebufferWidth &&
+                           std::lround(_viewport.getMaxY()) >= _framebufferHeight;
+    const bool blackClear = _clearColor.r == 0.0f && _clearColor.g == 0.0f && _clearColor.b == 0.0f;
+    if (fullFrame || blackClear) {
+        g.ClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        g.Clear(gl::COLOR_BUFFER_BIT);
+    } else {
+        // The clear colour fills the design area only; the letterbox stays black.
+        g.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        g.Clear(gl::COLOR_BUFFER_BIT);
+        g.Enable(gl::SCISSOR_TEST);
+        g.Scissor(static_cast<gl::GLint>(std::lround(_viewport.origin.x)),
+                  static_cast<gl::GLint>(std::lround(_viewport.origin.y)),
+                  static_cast<gl::GLsizei>(std::lround(_viewport.size.width)),
+                  static_cast<gl::GLsizei>(std::lround(_viewport.size.height)));
+        g.ClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        g.Clear(gl::COLOR_BUFFER_BIT);
+    }
     bindTarget(_targets.back());
 }
 

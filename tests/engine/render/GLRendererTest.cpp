@@ -104,6 +104,7 @@ protected:
 };
 
 TEST_F(GLRendererTest, ColouredQuadsLandInTheViewportInSubmissionOrder) {
+    _renderer.setClearColor(Color4F{0.2f, 0.2f, 0.2f, 1.0f});
     _renderer.beginFrame();
     draw(box(Color3B::RED, 0, 0, 10, 10));
     draw(box(Color3B::GREEN, 20, 0, 10, 10));
@@ -119,9 +120,10 @@ TEST_F(GLRendererTest, ColouredQuadsLandInTheViewportInSubmissionOrder) {
     EXPECT_EQ(pixelAt(22, 2), (Color4B{0, 255, 0, 255}));
     EXPECT_EQ(pixelAt(27, 7), (Color4B{0, 0, 255, 255})); // the later quad wins where they overlap
     EXPECT_EQ(pixelAt(55, 25), (Color4B{255, 255, 0, 255}));
-    EXPECT_EQ(pixelAt(40, 30), (Color4B{0, 0, 0, 255}));
-    // Letterbox columns stay black whatever is drawn.
-    EXPECT_EQ(_shot.getData()[0], 0);
+    EXPECT_EQ(pixelAt(40, 30), (Color4B{51, 51, 51, 255}));
+    // The letterbox columns stay black.
+    EXPECT_EQ(pixelAt(-1, 30), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(64.5f, 30), (Color4B{0, 0, 0, 255}));
     // Three untextured quads share a batch; the textured one needs its own.
     EXPECT_EQ(_renderer.getDrawCallsLastFrame(), 2u);
     EXPECT_EQ(_renderer.getQuadsLastFrame(), 4u);
