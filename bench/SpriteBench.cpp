@@ -1,9 +1,11 @@
 // 2,000 sprites from one sheet drawn by the GL renderer into an offscreen 1280 x 720 framebuffer (design space
 // 640 x 360, content scale 2): frame time, and draw calls and quads per frame as counters. The frame includes
-// glFinish, so the time covers rasterisation too.
+// glFinish, so the time covers rasterisation too. The same scene on the null renderer measures the engine's own
+// share (visit, quads, colours) apart from the rasteriser's.
 
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -50,9 +52,6 @@ Setup& setup() {
             made.renderer.reset();
             return made;
         }
-        made.renderer->setFramebufferSize(1280, 720);
-        made.renderer->setViewport(Rect{0, 0, 1280, 720});
-        made.renderer->setDesignSize(Size{640, 360});
         std::printf("GL: %s, %s\n", made.context->getRendererName().c_str(), made.context->getVersion().c_str());
         return made;
     }();
@@ -84,20 +83,9 @@ int makeSheet() {
     return frames;
 }
 
-void drawSprites(benchmark::State& state, bool moving) {
-    Setup& s = setup();
-    if (!s.renderer) {
-        state.SkipWithError(("no GL context: " + s.error).c_str());
-        return;
-    }
-    Director& director = Director::getInstance();
-    director.setContentScaleFactor(2.0f);
-    director.setFrameSize(Size{1280, 720});
-    director.setDesignResolutionSize(640, 360, ResolutionPolicy::SHOW_ALL);
-    director.setRenderer(s.renderer.get());
+Scene* makeScene(std::vector<Sprite*>& sprites) {
     const int frames = makeSheet();
     Scene* scene = Scene::create();
-    std::vector<Sprite*> sprites;
     for (int i = 0; i < kSprites; ++i) {
         Sprite* sprite = Sprite::createWithSpriteFrameName("frame-" + std::to_string(i % frames) + ".png");
         sprite->setPosition(float((i * 37) % 640), float((i * 53) % 360));
@@ -105,10 +93,30 @@ void drawSprites(benchmark::State& state, bool moving) {
         scene->addChild(sprite);
         sprites.push_back(sprite);
     }
-    director.runWithScene(scene);
+    return scene;
+}
+
+void configureDirector(Renderer* renderer) {
+    Director& director = Director::getInstance();
+    director.setContentScaleFactor(2.0f);
+    director.setFrameSize(Size{1280, 720});
+    director.setDesignResolutionSize(640, 360, ResolutionPolicy::SHOW_ALL);
+    director.setRenderer(renderer);
+}
+
+void drawSprites(benchmark::State& state, bool moving) {
+    Setup& s = setup();
+    if (!s.renderer) {
+        state.SkipWithError(("no GL context: " + s.error).c_str());
+        return;
+    }
+    configureDirector(s.renderer.get());
+    Director& director = Director::getInstance();
+    s.renderer->applyScreenMapping(director, s.context->getDrawableSize());
+    std::vector<Sprite*> sprites;
+    director.runWithScene(makeScene(sprites));
     director.mainLoop(1.0f / 60.0f);
 
-    int frame = 0;
     for (auto _ : state) {
         if (moving) {
             for (Sprite* sprite : sprites) {
@@ -117,12 +125,29 @@ void drawSprites(benchmark::State& state, bool moving) {
         }
         director.mainLoop(1.0f / 60.0f);
         s.context->functions().Finish();
-        ++frame;
     }
     state.counters["draw_calls"] = double(s.renderer->getDrawCallsLastFrame());
     state.counters["quads"] = double(s.renderer->getQuadsLastFrame());
     std::printf("%s: %zu draw calls, %zu quads per frame\n", moving ? "moving" : "static",
                 s.renderer->getDrawCallsLastFrame(), s.renderer->getQuadsLastFrame());
+    director.setRenderer(nullptr);
+    testing::resetEngine();
+}
+
+void BM_TwoThousandSpritesEngineOnly(benchmark::State& state) {
+    NullRenderer renderer;
+    configureDirector(&renderer);
+    Director& director = Director::getInstance();
+    std::vector<Sprite*> sprites;
+    director.runWithScene(makeScene(sprites));
+    director.mainLoop(1.0f / 60.0f);
+    for (auto _ : state) {
+        for (Sprite* sprite : sprites) {
+            sprite->setRotation(sprite->getRotation() + 1.0f);
+        }
+        director.mainLoop(1.0f / 60.0f);
+    }
+    state.counters["quads"] = double(renderer.getFrameQuadCount());
     director.setRenderer(nullptr);
     testing::resetEngine();
 }
@@ -136,6 +161,7 @@ void BM_TwoThousandSpritesMoving(benchmark::State& state) {
 
 BENCHMARK(BM_TwoThousandSpritesStatic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoThousandSpritesMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoThousandSpritesEngineOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

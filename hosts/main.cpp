@@ -1,4 +1,6 @@
+#include "desktop/DesktopHost.h"
 #include "headless/HeadlessHost.h"
+#include "sample/EngineSample.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,9 +52,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    sample::SampleApplication app;
     if (!headless) {
-        // The desktop window arrives with the GL renderer; until then the program runs headless.
-        std::fprintf(stderr, "koboru: no desktop window in this build yet; running headless\n");
+        const int code = runDesktop(app);
+        if (code != kNoWindow) {
+            return code;
+        }
+        std::fprintf(stderr, "koboru: running headless instead\n");
     }
-    return runHeadless(options);
+    return runHeadless(app, options);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/GLProgramState.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,18 @@ void GLRenderer::setDesignSize(const Size& design) {
     if (design.width > 0.0f && design.height > 0.0f) {
         _designSize = design;
     }
+}
+
+void GLRenderer::applyScreenMapping(const Director& director, const Size& drawablePixels) {
+    const Size frame = director.getFrameSize();
+    const float sx = frame.width > 0.0f ? drawablePixels.width / frame.width : 1.0f;
+    const float sy = frame.height > 0.0f ? drawablePixels.height / frame.height : 1.0f;
+    const Rect viewport = director.getViewportRect();
+    setFramebufferSize(static_cast<int>(std::lround(drawablePixels.width)),
+                       static_cast<int>(std::lround(drawablePixels.height)));
+    setViewport(
+        Rect{viewport.origin.x * sx, viewport.origin.y * sy, viewport.size.width * sx, viewport.size.height * sy});
+    setDesignSize(director.getDesignResolutionSize());
 }
 
 void GLRenderer::projection(const Target& target, float m[16]) const {

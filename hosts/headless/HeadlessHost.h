@@ -10,4 +10,8 @@ struct HeadlessOptions {
     std::string dataDir;
 };
 
-int runHeadless(const HeadlessOptions& options);
+namespace engine {
+class Application;
+}
+
+int runHeadless(engine::Application& app, const HeadlessOptions& options);

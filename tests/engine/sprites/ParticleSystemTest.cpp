@@ -6,6 +6,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Frames.h"
 #include "engine/testing/TestEnvironment.h"
 #include "tests/engine/render/TestImages.h"
 
@@ -80,6 +82,15 @@ TEST_F(ParticleSystemTest, ReadsTheUsualKeys) {
     EXPECT_FLOAT_EQ(c.emissionRate, 20); // no rate given: max particles over life
     EXPECT_EQ(c.blend, BlendFunc::ADDITIVE);
     EXPECT_EQ(c.positionType, ParticleSystem::PositionType::GROUPED);
+
+    // Values no file should hold fall back to defaults instead of reaching GL or the allocator.
+    const ParticleSystem::Config odd = ParticleSystem::readConfig(PlistReader::readMapFromString(
+        particlePlist(real("maxParticles", 1e30) + real("blendFuncSource", 12345) + real("blendFuncDestination", -3) +
+                      "<key>particleLifespan</key><string>nan</string>")));
+    EXPECT_EQ(odd.totalParticles, 10000);
+    EXPECT_EQ(odd.blend, BlendFunc::ALPHA_PREMULTIPLIED);
+    EXPECT_EQ(odd.life, 0.0f);
+    EXPECT_EQ(odd.emissionRate, 0.0f);
 }
 
 TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsMaximum) {
@@ -91,6 +102,18 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsMaximum) {
     run(system, 10);
     EXPECT_EQ(system->getParticleCount(), 50u);
     EXPECT_TRUE(system->isActive());
+}
+
+TEST_F(ParticleSystemTest, RunsByItselfOnTheStage) {
+    Scene* scene = Scene::create();
+    ParticleSystemQuad* system = make(real("maxParticles", 100) + real("particleLifespan", 10) +
+                                      real("emissionRate", 30) + real("startParticleSize", 4));
+    scene->addChild(system);
+    Director::getInstance().runWithScene(scene);
+    NullRenderer& renderer = testing::useNullRenderer();
+    testing::advanceFrames(31);                             // the first frame starts the scene
+    EXPECT_NEAR(double(system->getParticleCount()), 15, 1); // half a second at 30 a second
+    EXPECT_EQ(renderer.getFrameQuadCount(), system->getParticleCount());
 }
 
 TEST_F(ParticleSystemTest, AFiniteEmitterStopsAndCanRemoveItself) {

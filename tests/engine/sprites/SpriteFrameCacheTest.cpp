@@ -104,6 +104,12 @@ TEST_F(SpriteFrameCacheTest, AliasesAnchorsAndRemoval) {
     EXPECT_EQ(idle->getAnchorPoint(), (Vec2{0.25f, 0}));
     EXPECT_FALSE(cache.getSpriteFrameByName("run_01.png")->hasAnchorPoint());
 
+    // A second list naming the same frame leaves the first one's.
+    SpriteFrame* first = cache.getSpriteFrameByName("run_01.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFileContent(plist(kFormat0, 0), _texture));
+    EXPECT_EQ(cache.getSpriteFrameByName("run_01.png"), first);
+    EXPECT_TRUE(first->isRotated());
+
     cache.removeSpriteFrameByName("run_first");
     EXPECT_EQ(cache.getSpriteFrameByName("run_01.png"), nullptr);
     EXPECT_EQ(cache.getSpriteFrameCount(), 1u);
