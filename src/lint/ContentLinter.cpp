@@ -19,11 +19,6 @@
 namespace {
 
 constexpr std::array<const char*, 2> kTextTables{"lang/cht.json", "lang/en.json"};
-constexpr const char* kItemFile = "misc/item.json";
-constexpr const char* kLevelFile = "misc/level.json";
-constexpr const char* kPhysicalFile = "misc/physical.json";
-constexpr const char* kVisitFile = "misc/visit.json";
-constexpr const char* kPropertyFile = "story/chapter1_property.json";
 constexpr const char* kMoneyPlusKey = "money_plus";
 constexpr const char* kSellKeyPrefix = "item_get_from_";
 
@@ -208,12 +203,12 @@ void ContentLinter::CollectIds() {
 }
 
 bool ContentLinter::hasTalk(const std::string& talkId) const {
-    return StoryHelper::hasTalkSetting(talkId);
+    return !loaded(kStoryFile) || StoryHelper::hasTalkSetting(talkId);
 }
 
 bool ContentLinter::hasQuestTalk(const std::string& talkId) const {
     std::vector<TalkSetting> lines;
-    return QuestManager::getInstance().getQuestTalkSetting(talkId, lines);
+    return !loaded(kQuestFile) || QuestManager::getInstance().getQuestTalkSetting(talkId, lines);
 }
 
 int ContentLinter::kindCategory(int kbid) const {

@@ -33,6 +33,14 @@ public:
         size_t quests = 0;
     };
 
+    static constexpr const char* kItemFile = "misc/item.json";
+    static constexpr const char* kLevelFile = "misc/level.json";
+    static constexpr const char* kPhysicalFile = "misc/physical.json";
+    static constexpr const char* kVisitFile = "misc/visit.json";
+    static constexpr const char* kPropertyFile = "story/chapter1_property.json";
+    static constexpr const char* kStoryFile = "story/chapter1.json";
+    static constexpr const char* kQuestFile = "story/quest.json";
+
     explicit ContentLinter(std::string packDir, RequiredContent required = RequiredContent::Builtin());
 
     // Runs every check once; later calls give the same report.
@@ -42,10 +50,12 @@ public:
 
     // What the checks share, valid while a run loads the pack.
     LintReport& report() { return _report; }
-    bool hasItem(const std::string& id) const { return _itemIds.count(id) != 0; }
-    bool hasKind(int kbid) const { return _kinds.count(kbid) != 0; }
-    bool hasLevel(const std::string& id) const { return _levelIds.count(id) != 0; }
-    bool hasQuest(const std::string& missionId) const { return _questIds.count(missionId) != 0; }
+    // Lookups in a table that did not load answer true: that table's problem is reported once, not at every
+    // reference into it.
+    bool hasItem(const std::string& id) const { return !loaded(kItemFile) || _itemIds.count(id) != 0; }
+    bool hasKind(int kbid) const { return !loaded(kPhysicalFile) || _kinds.count(kbid) != 0; }
+    bool hasLevel(const std::string& id) const { return !loaded(kLevelFile) || _levelIds.count(id) != 0; }
+    bool hasQuest(const std::string& missionId) const { return !loaded(kQuestFile) || _questIds.count(missionId) != 0; }
     bool hasTalk(const std::string& talkId) const;
     bool hasQuestTalk(const std::string& talkId) const;
     bool hasFrame(std::string_view name) const { return _frames.hasFrame(name); }
@@ -75,6 +85,7 @@ private:
         std::string place;
     };
 
+    bool loaded(const char* file) const { return _loaded.count(file) != 0; }
     void LoadPack();
     bool LoadTable(const char* file, rapidjson::Document& document);
     void CollectIds();

@@ -15,11 +15,6 @@ namespace {
 
 using Kind = JsonSchema::Kind;
 
-constexpr const char* kItemFile = "misc/item.json";
-constexpr const char* kLevelFile = "misc/level.json";
-constexpr const char* kPhysicalFile = "misc/physical.json";
-constexpr const char* kVisitFile = "misc/visit.json";
-constexpr const char* kPropertyFile = "story/chapter1_property.json";
 constexpr const char* kMapFolder = "level/mirrowen/";
 constexpr const char* kMapSuffix = ".tmx";
 

@@ -263,7 +263,7 @@ void ContentLinter::CheckStoryDialogs() {
         while (path.insert(dialog).second) {
             if (checked.insert(dialog).second) {
                 const int repeatMax = PlotDialogHelper::getPlotDialogSetting(dialog).repeat_max;
-                if (repeatMax < 1) {
+                if (repeatMax < 1 && loaded(kPropertyFile)) {
                     _report.Add(use.file, use.place, lint_rule::kRepeatMax,
                                 "NPC \"" + npc + "\"" + (dialog == npc ? "" : " redirected to \"" + dialog + "\"") +
                                     " can run out of story talks, but dialog \"" + dialog +
