@@ -16,6 +16,8 @@
 
 #include <rapidjson/error/en.h>
 
+#include <utility>
+
 namespace {
 
 constexpr std::array<const char*, 2> kTextTables{"lang/cht.json", "lang/en.json"};
@@ -175,10 +177,10 @@ void ContentLinter::CheckDuplicateMembers(const rapidjson::Value& object, const 
 
 void ContentLinter::CollectIds() {
     using namespace engine::json;
-    for (const auto& m : _items.GetObject()) {
+    for (const auto& m : std::as_const(_items).GetObject()) {
         _itemIds.insert(memberName(m.name));
     }
-    for (const auto& m : _levels.GetObject()) {
+    for (const auto& m : std::as_const(_levels).GetObject()) {
         _levelIds.insert(memberName(m.name));
     }
     for (const auto& entry : getArray(_physical, "info").GetArray()) {
@@ -195,7 +197,7 @@ void ContentLinter::CollectIds() {
     for (const auto& m : getObject(_quest, "quest_dialog_info").GetObject()) {
         _questTalkIds.insert(memberName(m.name));
     }
-    for (const auto& m : _properties.GetObject()) {
+    for (const auto& m : std::as_const(_properties).GetObject()) {
         if (m.value.IsObject() && !getString(m.value, "tmx_layer").empty()) {
             _dialogLayers.insert(getString(m.value, "tmx_layer"));
         }
@@ -302,7 +304,7 @@ void ContentLinter::AddStoryNpc(const std::string& npcId, const std::string& fil
 
 void ContentLinter::CheckTextTables() {
     std::set<std::string> sellLocations;
-    for (const auto& m : _items.GetObject()) {
+    for (const auto& m : std::as_const(_items).GetObject()) {
         const std::string location = engine::json::getString(m.value, "sell_location");
         if (!location.empty()) {
             sellLocations.insert(location);
@@ -311,7 +313,7 @@ void ContentLinter::CheckTextTables() {
     std::array<std::set<std::string>, 2> keys;
     for (size_t i = 0; i < kTextTables.size(); ++i) {
         const std::string file = kTextTables[i];
-        for (const auto& m : _lang[i].GetObject()) {
+        for (const auto& m : std::as_const(_lang[i]).GetObject()) {
             keys[i].insert(memberName(m.name));
             if (!m.value.IsString()) {
                 _report.Add(file, memberName(m.name), lint_rule::kMemberType,

@@ -11,6 +11,8 @@
 #include "lint/LintRules.h"
 #include "lint/MapConventions.h"
 
+#include <utility>
+
 namespace {
 
 using Kind = JsonSchema::Kind;
@@ -87,7 +89,7 @@ std::string memberName(const rapidjson::Value& name) {
 
 void ContentLinter::CheckItems() {
     using engine::json::getString;
-    for (const auto& m : _items.GetObject()) {
+    for (const auto& m : std::as_const(_items).GetObject()) {
         const std::string id = memberName(m.name);
         const std::string place = "item " + id;
         kItemSchema.Check(m.value, _report, kItemFile, place);
@@ -123,7 +125,7 @@ void ContentLinter::CheckItems() {
 
 void ContentLinter::CheckLevels() {
     using namespace engine::json;
-    for (const auto& m : _levels.GetObject()) {
+    for (const auto& m : std::as_const(_levels).GetObject()) {
         const std::string id = memberName(m.name);
         const std::string place = "level " + id;
         kLevelSchema.Check(m.value, _report, kLevelFile, place);
@@ -248,7 +250,7 @@ void ContentLinter::CheckPhysical() {
 
 void ContentLinter::CheckVisits() {
     using engine::json::getString;
-    for (const auto& m : _visits.GetObject()) {
+    for (const auto& m : std::as_const(_visits).GetObject()) {
         const std::string place = "visit " + memberName(m.name);
         kVisitSchema.Check(m.value, _report, kVisitFile, place);
         if (!m.value.IsObject()) {
@@ -267,7 +269,7 @@ void ContentLinter::CheckVisits() {
 void ContentLinter::CheckPlotProperties() {
     using namespace engine::json;
     bool itemBubble = false;
-    for (const auto& m : _properties.GetObject()) {
+    for (const auto& m : std::as_const(_properties).GetObject()) {
         const std::string dialog = memberName(m.name);
         const std::string place = "dialog " + dialog;
         kPropertySchema.Check(m.value, _report, kPropertyFile, place);

@@ -11,6 +11,7 @@
 #include "story/StoryHelper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -202,7 +203,7 @@ void ContentLinter::CheckRedirections() {
     using engine::json::getString;
     const std::string file = StoryHelper::kRedirectionFile;
     std::set<std::string> sources;
-    for (const auto& m : _meta.GetObject()) {
+    for (const auto& m : std::as_const(_meta).GetObject()) {
         const std::string place = "redirection " + memberName(m.name);
         kRedirectionSchema.Check(m.value, _report, file, place);
         if (!m.value.IsObject()) {
@@ -253,7 +254,7 @@ void ContentLinter::CheckRedirections() {
 void ContentLinter::CheckStoryDialogs() {
     // Every dialog an NPC can be redirected to can run out of story stages, and then draws a repeatable talk.
     std::set<std::string> redirected;
-    for (const auto& m : _meta.GetObject()) {
+    for (const auto& m : std::as_const(_meta).GetObject()) {
         redirected.insert(engine::json::getString(m.value, "goto_dialog"));
     }
     std::set<std::string> checked;
@@ -277,7 +278,7 @@ void ContentLinter::CheckStoryDialogs() {
             dialog = redirection.goto_dialog;
         }
     }
-    for (const auto& m : _meta.GetObject()) {
+    for (const auto& m : std::as_const(_meta).GetObject()) {
         const std::string source = engine::json::getString(m.value, "check_npc_normal_dialog");
         if (!source.empty() && !_storyNpcs.count(source) && !redirected.count(source)) {
             _report.Add(StoryHelper::kRedirectionFile, "redirection " + memberName(m.name), lint_rule::kUnknownNpc,
@@ -303,7 +304,7 @@ void ContentLinter::CheckQuests() {
         }
     }
     std::set<std::string> planets;
-    for (const auto& m : _levels.GetObject()) {
+    for (const auto& m : std::as_const(_levels).GetObject()) {
         planets.insert(getString(m.value, "section"));
     }
     const rapidjson::Value& chains = getObject(_quest, "quest_chain_list");
