@@ -1,20 +1,25 @@
 #include "engine/testing/TestEnvironment.h"
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
-#include "engine/net/HttpClient.h"
 #include "engine/io/UserDefault.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/BodyShapeCache.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/TextureArchive.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RewardedVideo.h"
 #include "engine/services/Services.h"
 #include "engine/services/Social.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/testing/ResetHooks.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -49,6 +54,14 @@ void prepareTestProcess() {
     });
 }
 
+void pinGraphicsDrivers() {
+    for (const char* library :
+         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        // RTLD_NODELETE keeps the library mapped after the last dlclose; the handle is deliberately kept.
+        ::dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+}
+
 void resetEngine() {
     runResetHooks();
     // The HTTP worker posts to the Director's scheduler: stop it first.
@@ -61,6 +74,10 @@ void resetEngine() {
     AutoreleasePool::getInstance().clear();
     services::Analytics::resetInstance();
     BodyShapeCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+    TextureArchive::clearArchiveKey();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
     const std::string writable = FileUtils::getInstance().getWritablePath();
