@@ -1,13 +1,24 @@
 #include "headless/HeadlessHost.h"
+#include "sample/EngineSample.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 void printUsage() {
-    std::fprintf(stderr, "usage: koboru [--headless] [--frames N]\n");
+    std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--assets DIR] [--data DIR]\n");
+}
+
+bool parseCount(const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 100000000) {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
 }
 
 } // namespace
@@ -17,14 +28,20 @@ int main(int argc, char** argv) {
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             headless = true;
-        } else if (arg == "--frames" && i + 1 < argc) {
-            options.frames = std::atoi(argv[++i]);
-            if (options.frames < 0) {
-                printUsage();
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseCount(argv[++i], options.frames)) {
+                std::fprintf(stderr, "koboru: --frames takes a non-negative number\n");
                 return 2;
             }
+        } else if (arg == "--script" && hasValue) {
+            options.scriptPath = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            options.assetsDir = argv[++i];
+        } else if (arg == "--data" && hasValue) {
+            options.dataDir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
@@ -38,5 +55,6 @@ int main(int argc, char** argv) {
         // The desktop window arrives with the GL renderer; until then the program runs headless.
         std::fprintf(stderr, "koboru: no desktop window in this build yet; running headless\n");
     }
-    return runHeadless(options);
+    sample::SampleApplication app;
+    return runHeadless(app, options);
 }

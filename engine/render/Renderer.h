@@ -6,11 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
 class Texture2D;
-class ProgramState;
+class GLProgramState;
+class RenderTexture;
+using ProgramState = GLProgramState;
 
 // One vertex of a quad: position in design units, colour, texture coordinates (0..1).
 struct QuadVertex {
@@ -55,6 +58,20 @@ public:
     virtual void pushScissor(const Rect& rect) { (void)rect; }
     virtual void popScissor() {}
     virtual void setClearColor(const Color4F& color) { (void)color; }
+
+    // Offscreen drawing: until the matching end, quads go into the render texture, in a design space of its
+    // content size with the origin at its bottom-left. Targets nest. clear, when given, fills the target first.
+    virtual void beginRenderTexture(RenderTexture& target, const Color4F* clear) {
+        (void)target;
+        (void)clear;
+    }
+    virtual void endRenderTexture() {}
+    // Copies what has been drawn into the target, top row first; false when the backend keeps no pixels.
+    virtual bool readRenderTexture(RenderTexture& target, std::vector<uint8_t>& rgba) {
+        (void)target;
+        (void)rgba;
+        return false;
+    }
 };
 
 } // namespace engine

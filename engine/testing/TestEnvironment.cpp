@@ -1,11 +1,20 @@
 #include "engine/testing/TestEnvironment.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/BodyShapeCache.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/TextureArchive.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/RewardedVideo.h"
+#include "engine/services/Services.h"
+#include "engine/services/Social.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/testing/ResetHooks.h"
 
 #include <atomic>
@@ -46,10 +55,20 @@ void prepareTestProcess() {
 
 void resetEngine() {
     runResetHooks();
+    // The HTTP worker posts to the Director's scheduler: stop it first.
+    HttpClient::destroyInstance();
+    AudioEngine::destroyInstance();
+    services::RewardedVideo::resetInstance();
+    services::Social::resetInstance();
+    services::Services::resetInstance();
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();
     services::Analytics::resetInstance();
     BodyShapeCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    GLProgramCache::destroyInstance();
+    TextureArchive::clearArchiveKey();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
     const std::string writable = FileUtils::getInstance().getWritablePath();

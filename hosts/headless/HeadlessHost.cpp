@@ -1,29 +1,162 @@
 #include "headless/HeadlessHost.h"
 
+#include "engine/app/Application.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/TextInput.h"
+#include "engine/events/TouchInput.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
-#include "sample/EngineSample.h"
+#include "headless/InputScript.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
-int runHeadless(const HeadlessOptions& options) {
-    using namespace engine;
-    constexpr float kFrameSeconds = 1.0f / 60.0f;
+namespace {
 
+using namespace engine;
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int64_t kPointer = 0;
+
+// Plays an input script against the running Director, one frame at a time.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Director& director) : _director(director) {}
+
+    // Returns the exit code: 0 when the script ran to its end or quit.
+    int run(const std::vector<ScriptCommand>& commands) {
+        for (const ScriptCommand& c : commands) {
+            if (_director.isEnded()) {
+                break;
+            }
+            switch (c.kind) {
+            case ScriptCommand::Kind::Wait:
+                frames(c.frames);
+                break;
+            case ScriptCommand::Kind::Tap:
+                _touches.pointerDown(kPointer, c.from);
+                _touches.pointerUp(kPointer, c.from);
+                break;
+            case ScriptCommand::Kind::Down:
+                _touches.pointerDown(kPointer, c.from);
+                break;
+            case ScriptCommand::Kind::Move:
+                _touches.pointerMove(kPointer, c.from);
+                break;
+            case ScriptCommand::Kind::Up:
+                _touches.pointerUp(kPointer, c.from);
+                break;
+            case ScriptCommand::Kind::Drag:
+                _touches.pointerDown(kPointer, c.from);
+                for (int i = 1; i <= c.frames; ++i) {
+                    frames(1);
+                    _touches.pointerMove(kPointer, c.from.lerp(c.to, static_cast<float>(i) / c.frames));
+                }
+                _touches.pointerUp(kPointer, c.to);
+                break;
+            case ScriptCommand::Kind::KeyDown:
+            case ScriptCommand::Kind::KeyUp: {
+                EventKeyboard event(static_cast<EventKeyboard::KeyCode>(c.keyCode),
+                                    c.kind == ScriptCommand::Kind::KeyDown);
+                _director.getEventDispatcher()->dispatchEvent(&event);
+                break;
+            }
+            case ScriptCommand::Kind::Text:
+                TextInput::insertText(c.argument);
+                break;
+            case ScriptCommand::Kind::Shot:
+                std::fprintf(stderr, "koboru: line %d: shot needs a GL context, and this run has none\n", c.line);
+                return 1;
+            case ScriptCommand::Kind::Quit:
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n && !_director.isEnded(); ++i) {
+            _director.mainLoop(kFrameSeconds);
+            ++_framesRun;
+        }
+    }
+    int framesRun() const { return _framesRun; }
+
+private:
+    Director& _director;
+    TouchInput _touches;
+    int _framesRun = 0;
+};
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+} // namespace
+
+// The headless host: no window, the device language from the environment.
+class HeadlessHostInfo : public engine::Host {
+public:
+    const char* getName() const override { return "headless"; }
+};
+
+int runHeadless(engine::Application& app, const HeadlessOptions& options) {
+    std::vector<ScriptCommand> commands;
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (!readFile(options.scriptPath, text)) {
+            std::fprintf(stderr, "koboru: cannot read script %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        ParsedScript parsed = parseInputScript(text);
+        if (parsed.error) {
+            std::fprintf(stderr, "koboru: %s:%d: %s\n", options.scriptPath.c_str(), parsed.error->line,
+                         parsed.error->message.c_str());
+            return 2;
+        }
+        commands = std::move(parsed.commands);
+    }
+
+    FileUtils& files = FileUtils::getInstance();
+    if (!options.assetsDir.empty()) {
+        files.addSearchPath(options.assetsDir, true);
+    }
+    if (!options.dataDir.empty()) {
+        files.setWritablePath(options.dataDir);
+    }
+
+    HeadlessHostInfo host;
+    app.setHost(&host);
+    app.initGLContextAttrs();
     NullRenderer renderer;
     Director& director = Director::getInstance();
     director.setRenderer(&renderer);
     director.setFrameSize(Size{1280.0f, 720.0f});
-    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
-    director.runWithScene(sample::createEngineSampleScene());
-
-    int frames = 0;
-    while (frames < options.frames && !director.isEnded()) {
-        director.mainLoop(kFrameSeconds);
-        ++frames;
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "koboru: the application did not start\n");
+        Director::destroyInstance();
+        return 1;
     }
-    std::printf("koboru: ran %d frames\n", frames);
+
+    ScriptRunner runner(director);
+    int exitCode = 0;
+    if (options.scriptPath.empty()) {
+        runner.frames(options.frames);
+    } else {
+        exitCode = runner.run(commands);
+    }
+    std::printf("koboru: ran %d frames\n", runner.framesRun());
     std::fflush(stdout);
     Director::destroyInstance();
-    return 0;
+    return exitCode;
 }

@@ -1,8 +1,17 @@
 #pragma once
 
-// Runs the program without a display at a fixed 1/60 s step.
+#include <string>
+
+// Runs the program without a display at a fixed 1/60 s step: a number of frames, or an input script.
 struct HeadlessOptions {
     int frames = 120;
+    std::string scriptPath; // when set, the script decides how long the run lasts
+    std::string assetsDir;
+    std::string dataDir;
 };
 
-int runHeadless(const HeadlessOptions& options);
+namespace engine {
+class Application;
+}
+
+int runHeadless(engine::Application& app, const HeadlessOptions& options);

@@ -1,5 +1,6 @@
 #include "sample/EngineSample.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -55,6 +56,24 @@ private:
 
 Scene* createEngineSampleScene() {
     return SampleScene::create();
+}
+
+bool SampleApplication::applicationDidFinishLaunching() {
+    Director& director = Director::getInstance();
+    director.setAnimationInterval(1.0f / 60.0f);
+    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
+    director.runWithScene(createEngineSampleScene());
+    return true;
+}
+
+void SampleApplication::applicationDidEnterBackground() {
+    log("application entered the background");
+    Director::getInstance().stopAnimation();
+}
+
+void SampleApplication::applicationWillEnterForeground() {
+    log("application will enter the foreground");
+    Director::getInstance().startAnimation();
 }
 
 } // namespace sample

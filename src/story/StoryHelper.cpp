@@ -73,16 +73,21 @@ bool StoryHelper::hasTalkSetting(const std::string& talkId) {
 }
 
 bool StoryHelper::getTalkSetting(const std::string& talkId, std::vector<TalkSetting>& lines) {
-    using namespace engine::json;
     const rapidjson::Value* talk = FindTalk(talkId);
     if (talk == nullptr) {
         return false;
     }
+    AppendTalkLines(*talk, lines);
+    return true;
+}
+
+void StoryHelper::AppendTalkLines(const rapidjson::Value& talk, std::vector<TalkSetting>& lines) {
+    using namespace engine::json;
     // A talk that is not a list of lines exists but says nothing.
-    if (!talk->IsArray()) {
-        return true;
+    if (!talk.IsArray()) {
+        return;
     }
-    for (const auto& line : talk->GetArray()) {
+    for (const auto& line : talk.GetArray()) {
         TalkSetting s;
         const auto* visble = member(line, "visble");
         s.visble = visble != nullptr && visble->IsTrue();
@@ -95,7 +100,6 @@ bool StoryHelper::getTalkSetting(const std::string& talkId, std::vector<TalkSett
         s.text = getString(line, "text");
         lines.push_back(std::move(s));
     }
-    return true;
 }
 
 TalkConditionSetting StoryHelper::getTalkCondtionSetting(const std::string& npcId) {

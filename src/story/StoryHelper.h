@@ -32,6 +32,9 @@ public:
     static bool getTalkSetting(const std::string& talkId, std::vector<TalkSetting>& lines);
     // The redirection stored for `npcId`, or three empty texts.
     static TalkConditionSetting getTalkCondtionSetting(const std::string& npcId);
+    // Appends the lines of one talk value (an array of line objects) to `lines`; the quest file keeps its talks
+    // in the same format. A value that is not an array adds nothing.
+    static void AppendTalkLines(const rapidjson::Value& talk, std::vector<TalkSetting>& lines);
 
     // Empties both tables and forgets the loaded file (tests only).
     static void Reset();

@@ -36,18 +36,13 @@ protected:
 };
 
 TEST_F(ShippedStoryTest, TalksTheScreensOpenExist) {
-    std::vector<std::string> ids = {"begin1-1", "begin2-1",  "begin2-2",  "begin3-1", "begin4-1",
-                                    "begin8-1", "begin8-2",  "begin10-1", "main-1",   "main-2",
-                                    "main-3",   "default-1", "default-4"};
-    for (int wall = 1; wall <= 6; ++wall) { // the tutorial walls open "begin3" with the wall counter + 8
-        ids.push_back("begin3-" + std::to_string(wall + 8));
-    }
-    for (int step = 1; step <= 5; ++step) {
-        ids.push_back("begin9-" + std::to_string(step));
-        if (step <= 4) {
-            ids.push_back("begin5-" + std::to_string(step));
-        }
-    }
+    // Tutorial prompts, the planet map's, home room's and workshop's notices and the fallback talk; the tutorial
+    // walls 1 to 6 open "begin3" with the wall number + 8.
+    const std::vector<std::string> ids = {"begin1-1",  "begin2-1",  "begin2-2",  "begin3-1",  "begin3-9",  "begin3-10",
+                                          "begin3-11", "begin3-12", "begin3-13", "begin3-14", "begin4-1",  "begin5-1",
+                                          "begin5-2",  "begin5-3",  "begin5-4",  "begin8-1",  "begin8-2",  "begin9-1",
+                                          "begin9-2",  "begin9-3",  "begin9-4",  "begin9-5",  "begin10-1", "main-1",
+                                          "main-2",    "main-3",    "default-1", "default-4"};
     Problems missing;
     for (const std::string& id : ids) {
         if (!StoryHelper::hasTalkSetting(id)) {
@@ -216,14 +211,21 @@ TEST_F(ShippedStoryTest, QuestsReferToWhatExists) {
             }
         }
     });
+    std::map<std::string, int> perPlanet;
+    std::map<std::string, std::string> pictureOf;
     forEachMember(questSection("quest_info"), [&](const std::string&, const rapidjson::Value& q) {
         const std::string id = getString(q, "mission_id");
         const std::string chain = getString(q, "quest_chain_id");
+        pictureOf[id] = getString(q, "npc_picture");
         const int step = getInt(q, "quest_chain_step");
         // Chain hints look the quest up as chain id, "-", step.
         if (id != chain + "-" + std::to_string(step) ||
             getInt(questSection("quest_chain_list"), chain.c_str()) < step) {
             problems.push_back(id + ": chain " + chain + " step " + std::to_string(step) + " does not fit");
+        }
+        // The planet's quest board shows a finished step's hint until the chain's last step is done.
+        if (step < getInt(questSection("quest_chain_list"), chain.c_str()) && getString(q, "next_quest_text").empty()) {
+            problems.push_back(id + ": leads on to a next step without a hint");
         }
         if (!hasQuestTalk(id) || getString(q, "title").empty()) {
             problems.push_back(id + ": no talk or title");
@@ -239,6 +241,7 @@ TEST_F(ShippedStoryTest, QuestsReferToWhatExists) {
             problems.push_back(id + ": has a goal but its talk offers no choice to pay it");
         }
         const std::string planet = getString(q, "planet_quest_percentage");
+        perPlanet[planet] += 1;
         if (!planet.empty() &&
             std::none_of(std::begin(kPlanets), std::end(kPlanets), [&](const char* p) { return planet == p; })) {
             problems.push_back(id + ": counts towards unknown planet " + planet);
@@ -250,6 +253,13 @@ TEST_F(ShippedStoryTest, QuestsReferToWhatExists) {
             problems.push_back("quest talk " + talk + " belongs to no quest");
         }
     });
+    for (const std::string planet : kPlanets) {
+        EXPECT_GE(perPlanet[planet], 3) << planet << " shows no exploration progress";
+    }
+    // The home room shows its visitor's picture.
+    for (const std::string& id : given[kHomeGiver]) {
+        EXPECT_FALSE(pictureOf[id].empty()) << id;
+    }
     EXPECT_EQ(given[kPlanetMapGiver].count("mission-begin2-1"), 1u);
     EXPECT_EQ(given[kHomeGiver].count("mission-begin3-1"), 1u);
     for (const char* id : {"japanmission12-1", "japanmission12.1-1", "prairiemission15.1-1", "prairiemission15.2-1",

@@ -1,0 +1,166 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureArchive.h"
+
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<TextureCache>& instance() {
+    static std::unique_ptr<TextureCache> cache;
+    return cache;
+}
+
+} // namespace
+
+TextureCache& TextureCache::getInstance() {
+    auto& cache = instance();
+    if (!cache) {
+        cache.reset(new TextureCache());
+    }
+    return *cache;
+}
+
+void TextureCache::destroyInstance() {
+    instance().reset();
+}
+
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
+
+std::string TextureCache::keyFor(std::string_view path) const {
+    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    return full.empty() ? std::string(path) : full;
+}
+
+Texture2D* TextureCache::loadTextureFile(const std::string& fullPath) {
+    std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+    if (bytes.empty()) {
+        logAt(LogLevel::Warning, "texture: cannot read \"%s\"", fullPath.c_str());
+        return nullptr;
+    }
+    if (TextureArchive::isArchive(bytes.data(), bytes.size())) {
+        std::string error;
+        bytes = TextureArchive::unpack(bytes.data(), bytes.size(), error);
+        if (bytes.empty()) {
+            logAt(LogLevel::Error, "texture: \"%s\": %s", fullPath.c_str(), error.c_str());
+            return nullptr;
+        }
+    }
+    Image image;
+    if (!image.initWithImageData(bytes.data(), bytes.size())) {
+        logAt(LogLevel::Warning, "texture: \"%s\" is not a readable PNG or texture archive", fullPath.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create();
+    if (!texture->initWithImage(image)) {
+        return nullptr;
+    }
+    texture->setPath(fullPath);
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(std::string_view path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    const std::string key = keyFor(path);
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        return it->second;
+    }
+    Texture2D* texture = loadTextureFile(key);
+    if (!texture) {
+        return nullptr;
+    }
+    texture->retain();
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        return it->second;
+    }
+    Texture2D* texture = Texture2D::create();
+    if (!texture->initWithImage(image)) {
+        return nullptr;
+    }
+    texture->setPath(key);
+    texture->retain();
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::reloadTexture(std::string_view path) {
+    const std::string key = keyFor(path);
+    Texture2D* texture = loadTextureFile(key);
+    if (!texture) {
+        return nullptr;
+    }
+    texture->retain();
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        it->second->release();
+        it->second = texture;
+    } else {
+        _textures.emplace(key, texture);
+    }
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(std::string_view path) const {
+    if (auto it = _textures.find(path); it != _textures.end()) {
+        return it->second;
+    }
+    if (auto it = _textures.find(keyFor(path)); it != _textures.end()) {
+        return it->second;
+    }
+    return nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            _textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(std::string_view path) {
+    auto it = _textures.find(path);
+    if (it == _textures.end()) {
+        it = _textures.find(keyFor(path));
+    }
+    if (it != _textures.end()) {
+        it->second->release();
+        _textures.erase(it);
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : _textures) {
+        entry.second->release();
+    }
+    _textures.clear();
+}
+
+} // namespace engine

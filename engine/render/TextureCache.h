@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// Textures by file, loaded once: PNG files and our ".pvr.ccz" texture archives (under the archive key). Keys are
+// full paths, so two names of one file share a texture. The cache holds one reference to each texture.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    // Releases every texture and drops the singleton (tests, shutdown).
+    static void destroyInstance();
+    ~TextureCache();
+
+    // The cached texture, loading it on first use; null (logged) when the file is missing or unreadable.
+    Texture2D* addImage(std::string_view path);
+    // A texture from pixels already decoded, cached under key (an existing entry for key is returned as is).
+    Texture2D* addImage(const Image& image, const std::string& key);
+    // Reads the file again and puts a new texture in place of the cached one, so the next addImage returns the
+    // new picture (holders of the old texture keep it). Loads it when it is not cached. Null when the file
+    // cannot be read; the old texture then stays cached.
+    Texture2D* reloadTexture(std::string_view path);
+
+    Texture2D* getTextureForKey(std::string_view path) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(std::string_view path);
+    // Drops the textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return _textures.size(); }
+
+    // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key).
+    static Texture2D* loadTextureFile(const std::string& fullPath);
+
+private:
+    TextureCache() = default;
+    std::string keyFor(std::string_view path) const;
+
+    std::map<std::string, Texture2D*, std::less<>> _textures;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SpriteFrame;
+class Texture2D;
+
+// Sprite frames by name, filled from sprite-sheet frame lists (plist formats 0 to 3: rotated frames, trimmed
+// offsets, aliases). A list's texture is the file its metadata names (realTextureFileName, else
+// textureFileName, beside the list), else the list's name with ".pvr.ccz" (our texture archive), else with
+// ".png": the first of these that loads. A list whose texture cannot be loaded adds no frames (logged). When two
+// lists name the same frame, the one loaded first keeps it.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+    // Releases every frame and drops the singleton (tests, shutdown).
+    static void destroyInstance();
+    ~SpriteFrameCache();
+
+    // A list already loaded is not read again. False (logged) when the list or its texture cannot be read.
+    bool addSpriteFramesWithFile(std::string_view plist);
+    bool addSpriteFramesWithFile(std::string_view plist, std::string_view textureFile);
+    bool addSpriteFramesWithFile(std::string_view plist, Texture2D* texture);
+    // A list already parsed (or from memory), with its texture; false when the list holds no frames.
+    bool addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture);
+    bool addSpriteFramesWithFileContent(std::string_view plistText, Texture2D* texture);
+
+    // By frame name or alias; null when unknown.
+    SpriteFrame* getSpriteFrameByName(std::string_view name) const;
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void removeSpriteFrameByName(std::string_view name);
+    // Removes the frames the list defines.
+    void removeSpriteFramesFromFile(std::string_view plist);
+    void removeSpriteFrames();
+    bool isSpriteFramesWithFileLoaded(std::string_view plist) const;
+    size_t getSpriteFrameCount() const { return _frames.size(); }
+
+    // The texture file a list names in its metadata, resolved beside the list (empty when it names none).
+    static std::string textureFileNamedBy(const ValueMap& dictionary, std::string_view plistPath);
+
+private:
+    SpriteFrameCache() = default;
+    bool addFrames(const ValueMap& dictionary, Texture2D* texture, const std::string& source);
+
+    std::map<std::string, SpriteFrame*, std::less<>> _frames;
+    std::map<std::string, std::string, std::less<>> _aliases;
+    std::set<std::string, std::less<>> _loadedFiles;
+    std::map<std::string, std::set<std::string>, std::less<>> _framesOfFile;
+};
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#include "headless/InputScript.h"
+
+#include "engine/events/EventKeyboard.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+bool toInt(const std::string& s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+// Everything after the command word, leading spaces removed.
+std::string rest(const std::string& line, const std::string& word) {
+    const size_t start = line.find(word) + word.size();
+    const size_t first = line.find_first_not_of(" \t", start);
+    return first == std::string::npos ? std::string{} : line.substr(first);
+}
+
+} // namespace
+
+ParsedScript parseInputScript(const std::string& text) {
+    ParsedScript result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    auto fail = [&](std::string message) {
+        result.error = ScriptError{lineNumber, std::move(message)};
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();
+        }
+        std::string line = raw;
+        if (const size_t hash = line.find('#'); hash != std::string::npos && line.rfind("text", 0) != 0) {
+            line.erase(hash);
+        }
+        const auto w = words(line);
+        if (w.empty()) {
+            continue;
+        }
+        ScriptCommand c;
+        c.line = lineNumber;
+        const std::string& cmd = w[0];
+        if (cmd == "wait") {
+            c.kind = Kind::Wait;
+            if (w.size() != 2 || !toInt(w[1], c.frames) || c.frames < 0) {
+                return fail("wait takes one non-negative frame count");
+            }
+        } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+            c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
+            if (w.size() != 3 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y)) {
+                return fail(cmd + " takes two coordinates");
+            }
+        } else if (cmd == "drag") {
+            c.kind = Kind::Drag;
+            if (w.size() != 6 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y) || !toFloat(w[3], c.to.x) ||
+                !toFloat(w[4], c.to.y) || !toInt(w[5], c.frames) || c.frames < 1) {
+                return fail("drag takes X1 Y1 X2 Y2 and a frame count of at least 1");
+            }
+        } else if (cmd == "key") {
+            if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) {
+                return fail("key takes down or up and a key name");
+            }
+            const auto code = engine::EventKeyboard::getKeyCodeByName(w[2]);
+            if (!code) {
+                return fail("unknown key " + w[2]);
+            }
+            c.kind = w[1] == "down" ? Kind::KeyDown : Kind::KeyUp;
+            c.keyCode = static_cast<int>(*code);
+        } else if (cmd == "text") {
+            c.kind = Kind::Text;
+            c.argument = rest(raw, "text");
+        } else if (cmd == "shot") {
+            c.kind = Kind::Shot;
+            if (w.size() != 2) {
+                return fail("shot takes one file name");
+            }
+            c.argument = w[1];
+        } else if (cmd == "quit") {
+            c.kind = Kind::Quit;
+            if (w.size() != 1) {
+                return fail("quit takes nothing");
+            }
+        } else {
+            return fail("unknown command " + cmd);
+        }
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}

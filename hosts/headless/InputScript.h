@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The headless host's input script: one command a line, coordinates in design units, "#" starts a comment.
+//   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | key down NAME | key up NAME
+//   text STRING | shot FILE | quit
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyDown, KeyUp, Text, Shot, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    int frames = 0;       // wait: frames; drag: frames the drag takes
+    engine::Vec2 from;    // tap, down, move, up, drag start
+    engine::Vec2 to;      // drag end
+    int keyCode = 0;      // key down/up
+    std::string argument; // text, shot
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+// Parses a whole script; the first bad line stops parsing and is reported with its number.
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::optional<ScriptError> error;
+};
+
+ParsedScript parseInputScript(const std::string& text);

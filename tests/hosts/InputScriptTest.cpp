@@ -1,0 +1,54 @@
+#include "headless/InputScript.h"
+
+#include "engine/events/EventKeyboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
+    const ParsedScript script = parseInputScript("# a comment\n"
+                                                 "wait 30\n"
+                                                 "tap 320 180\n"
+                                                 "\n"
+                                                 "drag 10 20 110 20 5   # trailing comment\n"
+                                                 "key down space\n"
+                                                 "key up KEY_LEFT_ARROW\n"
+                                                 "text 貓咪 # stays\n"
+                                                 "shot out/home.png\r\n"
+                                                 "quit\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.commands.size(), 8u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Wait);
+    EXPECT_EQ(script.commands[0].frames, 30);
+    EXPECT_EQ(script.commands[1].kind, Kind::Tap);
+    EXPECT_EQ(script.commands[1].from, (engine::Vec2{320, 180}));
+    EXPECT_EQ(script.commands[1].line, 3);
+    EXPECT_EQ(script.commands[2].to, (engine::Vec2{110, 20}));
+    EXPECT_EQ(script.commands[2].frames, 5);
+    EXPECT_EQ(script.commands[3].keyCode, static_cast<int>(engine::EventKeyboard::KeyCode::KEY_SPACE));
+    EXPECT_EQ(script.commands[4].kind, Kind::KeyUp);
+    EXPECT_EQ(script.commands[5].argument, "貓咪 # stays");
+    EXPECT_EQ(script.commands[6].argument, "out/home.png");
+    EXPECT_EQ(script.commands[7].kind, Kind::Quit);
+}
+
+TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"wait\n", 1},           {"wait -1\n", 1},        {"tap 1\n", 1},          {"wait 2\ntap x 3\n", 2},
+        {"drag 0 0 1 1 0\n", 1}, {"key sideways a\n", 1}, {"key down nokey\n", 1}, {"jump 3\n", 1},
+        {"shot\n", 1},           {"quit now\n", 1},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript script = parseInputScript(c.text);
+        ASSERT_TRUE(script.error) << c.text;
+        EXPECT_EQ(script.error->line, c.line) << c.text;
+    }
+}
+
+} // namespace
