@@ -12,11 +12,12 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 const std::vector<std::string> kStyles = {
-    "box",       "button",     "frame",    "tile",  "circle",  "coin",       "figure",      "animal",     "sky",
-    "hills",     "bushes",     "vignette", "petal", "spark",   "arrow-left", "arrow-right", "arrow-down", "bubble",
-    "lock",      "cursor",     "wheel",    "cabin", "planet",  "rocket",     "flame",       "window",     "photoframe",
-    "ramp-left", "ramp-right", "ghost",    "bird",  "cathead", "ellipse",    "panel",       "tag",        "star",
-    "platform",  "spike",      "spring",   "flag",  "sign"};
+    "box",        "button", "frame",      "tile",      "circle",     "coin",  "figure",     "animal",
+    "sky",        "hills",  "bushes",     "vignette",  "petal",      "spark", "arrow-left", "arrow-right",
+    "arrow-down", "bubble", "lock",       "cursor",    "wheel",      "cabin", "planet",     "rocket",
+    "flame",      "window", "photoframe", "ramp-left", "ramp-right", "ghost", "bird",       "cathead",
+    "ellipse",    "hump",   "arch",       "dome",      "panel",      "tag",   "star",       "platform",
+    "spike",      "spring", "flag",       "sign"};
 
 } // namespace
 
@@ -38,9 +39,9 @@ std::string ArtPainter::styleFor(const std::string& name, const std::string& not
         {"ground", "tile"},        {"brick", "tile"},          {"crate", "tile"},
         {"rock", "tile"},          {"wall", "tile"},           {"stone-step", "tile"},
         {"billboard", "sign"},     {"sign-", "sign"},          {"marker", "flag"},
-        {"cloud", "circle"},       {"tree", "circle"},         {"bush", "circle"},
-        {"photo-", "photoframe"},  {"hill", "ramp-right"},     {"slide", "ramp-left"},
-        {"planet", "planet"}};
+        {"arch-bridge", "arch"},   {"dome", "dome"},           {"cloud", "ellipse"},
+        {"tree", "circle"},        {"bush", "ellipse"},        {"photo-", "photoframe"},
+        {"hill", "hump"},          {"slide", "ramp-right"},    {"planet", "planet"}};
     for (const auto& [word, style] : kRules) {
         if (name.find(word) != std::string::npos) {
             return style;
@@ -54,10 +55,12 @@ std::string ArtPainter::styleFor(const std::string& name, const std::string& not
 
 bool ArtPainter::colourFor(const std::string& name, Rgba& colour) {
     static const std::vector<std::pair<const char*, Rgba>> kRules = {
-        {"coin-g-", {255, 200, 40, 255}},   {"coin-s-", {200, 205, 215, 255}}, {"coin-r-", {230, 90, 200, 255}},
-        {"-red", {229, 80, 80, 255}},       {"-yellow", {250, 210, 60, 255}},  {"-blue", {80, 140, 230, 255}},
-        {"-green", {90, 190, 100, 255}},    {"-pink", {245, 150, 190, 255}},   {"ground-top", {120, 180, 80, 255}},
-        {"ground-mid", {150, 110, 70, 255}}};
+        {"coin-g-", {255, 200, 40, 255}},     {"coin-s-", {200, 205, 215, 255}},
+        {"coin-r-", {230, 90, 200, 255}},     {"-red", {229, 80, 80, 255}},
+        {"-yellow", {250, 210, 60, 255}},     {"-blue", {80, 140, 230, 255}},
+        {"-green", {90, 190, 100, 255}},      {"-pink", {245, 150, 190, 255}},
+        {"ground-top", {120, 180, 80, 255}},  {"ground-mid", {150, 110, 70, 255}},
+        {"ground-left", {110, 170, 75, 255}}, {"ground-right", {110, 170, 75, 255}}};
     for (const auto& [word, c] : kRules) {
         if (name.find(word) != std::string::npos) {
             colour = c;
@@ -168,6 +171,34 @@ Image ArtPainter::paint(const ArtSpec& spec) {
         img.strokeEllipse(fw / 2, fh * 0.6f, fw * 0.45f, fh * 0.38f, border, edge);
         img.fillEllipse(fw / 2, fh * 0.72f, fw * 0.06f, fh * 0.04f, Rgba{220, 90, 110, 255});
         drawLabel = false;
+    } else if (s == "hump" || s == "arch" || s == "dome") {
+        // Outlines that follow the body shapes of these kinds (manifest/shapes.txt), so what the cat stands on
+        // is what it sees.
+        if (s == "hump") {
+            img.fillPolygon({{0, fh},
+                             {fw * 0.25f, fh * 0.333f},
+                             {fw * 0.375f, 0},
+                             {fw * 0.625f, 0},
+                             {fw * 0.75f, fh * 0.333f},
+                             {fw, fh}},
+                            base);
+        } else if (s == "arch") {
+            img.fillPolygon({{0, fh * 0.75f},
+                             {fw * 0.25f, fh * 0.1667f},
+                             {fw * 0.5f, 0},
+                             {fw * 0.75f, fh * 0.1667f},
+                             {fw, fh * 0.75f},
+                             {fw, fh},
+                             {fw * 0.75f, fh * 0.375f},
+                             {fw * 0.5f, fh * 0.2083f},
+                             {fw * 0.25f, fh * 0.375f},
+                             {0, fh}},
+                            base);
+        } else {
+            img.fillEllipse(fw / 2, fh / 2, fw / 2, fh / 2, base);
+            img.fillRect(0, fh / 2, fw, fh / 2, base.shaded(-0.1f));
+        }
+        ly = static_cast<int>(fh * 0.5f), lh = static_cast<int>(fh * 0.45f);
     } else if (s == "ellipse") {
         img.fillEllipse(fw / 2, fh / 2, fw / 2 - border, fh / 2 - border, base);
         img.strokeEllipse(fw / 2, fh / 2, fw / 2 - border, fh / 2 - border, border, edge);

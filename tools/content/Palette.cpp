@@ -46,11 +46,19 @@ Rgba Palette::fromHsv(float hue, float saturation, float value) {
 }
 
 Rgba Palette::forName(std::string_view name) {
-    std::string stem;
-    for (char c : name) {
-        if (c < '0' || c > '9') {
-            stem += c;
-        }
+    // A frame number ("-3", "_07") before the extension is left out; other digits ("tapir1") stay part of the name.
+    std::string stem(name);
+    size_t end = stem.size();
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos) {
+        end = dot;
+    }
+    size_t start = end;
+    while (start > 0 && stem[start - 1] >= '0' && stem[start - 1] <= '9') {
+        --start;
+    }
+    if (start < end && start > 0 && (stem[start - 1] == '-' || stem[start - 1] == '_')) {
+        stem.erase(start, end - start);
     }
     const uint32_t h = hash(stem);
     constexpr float kGoldenAngle = 137.50776f;
