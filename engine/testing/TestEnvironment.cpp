@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -51,6 +52,14 @@ void prepareTestProcess() {
             fs::remove_all(scratchRoot(), ec);
         }
     });
+}
+
+void pinGraphicsDrivers() {
+    for (const char* library :
+         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        // RTLD_NODELETE keeps the library mapped after the last dlclose; the handle is deliberately kept.
+        ::dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
 }
 
 void resetEngine() {

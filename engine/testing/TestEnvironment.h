@@ -7,6 +7,10 @@ namespace engine::testing {
 // Once per test process: a private writable directory, dummy audio and video drivers, quiet logs.
 void prepareTestProcess();
 
+// Loads the system's GL driver libraries so they are never unloaded, keeping leak reports from them readable
+// (and suppressible) at exit. Harmless where they are absent.
+void pinGraphicsDrivers();
+
 // Drops every engine singleton so the next test starts from a fresh process state.
 void resetEngine();
 

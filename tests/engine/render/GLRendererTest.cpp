@@ -36,15 +36,9 @@ protected:
         options.width = kFrameWidth;
         options.height = kFrameHeight;
         options.headless = true;
-        if (!context()) {
-            context() = GLContext::create(options, &contextError()).release();
-        } else {
-            gl::setCurrent(&context()->functions());
-        }
+        context() = GLContext::create(options, &contextError());
     }
-    // The context stays alive (and reachable) until the process ends: tearing Mesa's EGL driver down unloads it
-    // with allocations LeakSanitizer then reports from an unknown module. Later tests run without a GL context.
-    static void TearDownTestSuite() { gl::setCurrent(nullptr); }
+    static void TearDownTestSuite() { context().reset(); }
 
     void SetUp() override {
         if (!context()) {
@@ -66,8 +60,8 @@ protected:
         testing::resetEngine();
     }
 
-    static GLContext*& context() {
-        static GLContext* instance = nullptr;
+    static std::unique_ptr<GLContext>& context() {
+        static std::unique_ptr<GLContext> instance;
         return instance;
     }
     static std::string& contextError() {
@@ -254,6 +248,33 @@ TEST_F(GLRendererTest, RenderTextureKeepsWhatWasDrawnIntoIt) {
     EXPECT_EQ(pixelAt(8, 14), (Color4B{0, 0, 0, 255}));
     EXPECT_EQ(pixelAt(40, 2), (Color4B{0, 0, 0, 255}));
     EXPECT_EQ(pixelAt(40, 14), (Color4B{255, 0, 0, 255}));
+}
+
+TEST(GLContextTest, SaysWhyNoContextCanBeMade) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "offscreen";
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    GLContextOptions windowed;
+    windowed.width = 32;
+    windowed.height = 32;
+    std::string error;
+    EXPECT_EQ(GLContext::create(windowed, &error), nullptr);
+    EXPECT_NE(error.find("SDL video could not start"), std::string::npos) << error;
+    EXPECT_EQ(gl::current(), nullptr);
+    ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+
+    GLContextOptions headless = windowed;
+    headless.headless = true;
+    std::unique_ptr<GLContext> first = GLContext::create(headless, &error);
+    if (!first) {
+        GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    }
+    EXPECT_EQ(first->getVideoDriver(), "offscreen");
+    EXPECT_EQ(gl::current(), &first->functions());
+    EXPECT_EQ(GLContext::create(headless, &error), nullptr);
+    EXPECT_NE(error.find("already exists"), std::string::npos) << error;
+    first.reset();
+    EXPECT_EQ(gl::current(), nullptr);
 }
 
 } // namespace
