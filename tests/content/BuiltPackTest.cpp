@@ -1,6 +1,6 @@
 // Checks of the built content pack (build/assets) against what the game reads from it: sprite sheets whose frame
-// lists parse and hold every frame the manifests promise, level maps whose layers fit the map and whose tiles name
-// known kinds, the cat skeleton's slots, animations and clothes, and the body shapes the kinds ask for.
+// lists parse and hold every frame the manifests promise, the body shapes the kinds ask for, and the files the
+// game opens by fixed name. The maps and the skeleton go through the game's loaders in BuiltPackLoadTest.
 
 #include "engine/base/Json.h"
 #include "engine/base/Value.h"
@@ -9,7 +9,6 @@
 #include "engine/render/TextureArchive.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <rapidjson/document.h>
 
 #include <cstdlib>
@@ -273,114 +272,6 @@ TEST(BuiltPack, SharedSheetsHoldTheFramesTheScreensName) {
     for (const char* frame : named) {
         EXPECT_TRUE(frames.count(frame)) << frame;
     }
-}
-
-TEST(BuiltPack, EveryLevelHasAMapWhoseLayersFitAndWhoseTilesAreKnownKinds) {
-    const rapidjson::Document levels = table("misc/level.json");
-    const rapidjson::Document physical = table("misc/physical.json");
-    ASSERT_TRUE(levels.IsObject());
-    std::set<int> kinds;
-    for (const auto& entry : engine::json::getArray(physical, "info").GetArray()) {
-        kinds.insert(engine::json::getInt(entry, "kbid"));
-    }
-    pugi::xml_document tileset;
-    ASSERT_TRUE(tileset.load_file((kPack + "/level/mirrowen/kinds.tsx").c_str()));
-    std::map<unsigned, int> kindOfTile;
-    for (const pugi::xml_node tile : tileset.child("tileset").children("tile")) {
-        const pugi::xml_node kbid = tile.child("properties").find_child_by_attribute("property", "name", "KBID");
-        ASSERT_STREQ(kbid.attribute("type").value(), "int");
-        kindOfTile[tile.attribute("id").as_uint()] = kbid.attribute("value").as_int();
-    }
-    const std::set<std::string> recognised = {"default", "object", "object2", "front", "dialogCondition"};
-    for (const auto& level : levels.GetObject()) {
-        const std::string key = level.name.GetString();
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file((kPack + "/level/mirrowen/" + key + ".tmx").c_str())) << key;
-        const pugi::xml_node map = doc.child("map");
-        const int width = map.attribute("width").as_int();
-        const int height = map.attribute("height").as_int();
-        EXPECT_GT(width * map.attribute("tilewidth").as_int(), 640) << key << " is too narrow to scroll";
-        EXPECT_STREQ(map.child("tileset").attribute("source").value(), "kinds.tsx");
-        EXPECT_EQ(map.child("tileset").attribute("firstgid").as_int(), 1);
-        int cells = 0;
-        for (const pugi::xml_node layer : map.children("layer")) {
-            const std::string name = layer.attribute("name").value();
-            EXPECT_EQ(layer.attribute("width").as_int(), width) << key << " " << name;
-            EXPECT_EQ(layer.attribute("height").as_int(), height) << key << " " << name;
-            EXPECT_STREQ(layer.child("data").attribute("encoding").value(), "csv");
-            std::istringstream csv(layer.child_value("data"));
-            std::string cell;
-            int count = 0;
-            while (std::getline(csv, cell, ',')) {
-                ++count;
-                const unsigned long gid = std::strtoul(cell.c_str(), nullptr, 10) & 0x7fffffffu;
-                if (gid != 0) {
-                    const auto tile = kindOfTile.find(static_cast<unsigned>(gid - 1));
-                    ASSERT_NE(tile, kindOfTile.end()) << key << " " << name << " gid " << gid;
-                    EXPECT_TRUE(kinds.count(tile->second)) << key << " uses kind " << tile->second;
-                    ++cells;
-                }
-            }
-            EXPECT_EQ(count, width * height) << key << " " << name;
-        }
-        EXPECT_GT(cells, 0) << key;
-        const pugi::xml_node events = map.find_child_by_attribute("objectgroup", "name", "event");
-        EXPECT_TRUE(events.find_child_by_attribute("object", "name", "start_point")) << key;
-        EXPECT_TRUE(events.find_child_by_attribute("object", "name", "finish_point")) << key;
-    }
-}
-
-TEST(BuiltPack, CatSkeletonHasTheSlotsAnimationsAndEveryClothesAttachment) {
-    std::string text;
-    ASSERT_TRUE(readFile(kPack + "/images/main/main2.json", text));
-    rapidjson::Document skeleton;
-    ASSERT_TRUE(engine::json::parse(skeleton, text, "main2.json"));
-    std::set<std::string> slots;
-    for (const auto& slot : engine::json::getArray(skeleton, "slots").GetArray()) {
-        slots.insert(engine::json::getString(slot, "name"));
-    }
-    for (const char* slot : {"other-hat", "other-neck", "other-left", "other-right"}) {
-        EXPECT_TRUE(slots.count(slot)) << slot;
-    }
-    const rapidjson::Value& animations = engine::json::getObject(skeleton, "animations");
-    for (const char* name : {"walk", "idel", "jump/jump", "jump/w-jump", "fail", "sit", "ride", "wash face",
-                             "licked hand", "eat cookie", "sleep"}) {
-        EXPECT_TRUE(engine::json::member(animations, name)) << name;
-    }
-    const rapidjson::Value* skin = nullptr;
-    for (const auto& s : engine::json::getArray(skeleton, "skins").GetArray()) {
-        if (engine::json::getString(s, "name") == "default") {
-            skin = &engine::json::getObject(s, "attachments");
-        }
-    }
-    ASSERT_NE(skin, nullptr);
-    std::string atlas;
-    ASSERT_TRUE(readFile(kPack + "/images/main/main2.atlas", atlas));
-    const auto has = [&](const char* slot, const std::string& attachment) {
-        const rapidjson::Value* entry = engine::json::member(engine::json::getObject(*skin, slot), attachment.c_str());
-        // Region names stand alone on their line in the atlas.
-        return entry && atlas.find("\n" + attachment + "\n") != std::string::npos;
-    };
-    const rapidjson::Document items = table("misc/item.json");
-    int clothes = 0;
-    for (const auto& item : items.GetObject()) {
-        const std::string type = engine::json::getString(item.value, "type");
-        std::string picture = engine::json::getString(item.value, "picture");
-        if (type.rfind("clothes-", 0) != 0 || picture.size() < 4) {
-            continue;
-        }
-        ++clothes;
-        picture.resize(picture.size() - 4);
-        if (type == "clothes-hat") {
-            EXPECT_TRUE(has("other-hat", picture)) << picture;
-        } else if (type == "clothes-neck") {
-            EXPECT_TRUE(has("other-neck", picture)) << picture;
-        } else {
-            EXPECT_TRUE(has("other-left", picture + "-left")) << picture;
-            EXPECT_TRUE(has("other-right", picture + "-right")) << picture;
-        }
-    }
-    EXPECT_GE(clothes, 3);
 }
 
 TEST(BuiltPack, BodyShapesCoverEveryCustomKind) {
