@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace content {
 
@@ -70,7 +71,7 @@ void TableScan::scanItems(const std::string& file, Report& report) {
     if (!loadJson(file, doc, report)) {
         return;
     }
-    for (const auto& m : doc.GetObject()) {
+    for (const auto& m : std::as_const(doc).GetObject()) {
         if (!m.value.IsObject()) {
             continue;
         }
@@ -120,7 +121,7 @@ void TableScan::scanLevels(const std::string& file, Report& report) {
     if (!loadJson(file, doc, report)) {
         return;
     }
-    for (const auto& m : doc.GetObject()) {
+    for (const auto& m : std::as_const(doc).GetObject()) {
         if (!m.value.IsObject()) {
             continue;
         }
@@ -143,7 +144,7 @@ void TableScan::scanVisits(const std::string& file, Report& report) {
     if (!loadJson(file, doc, report)) {
         return;
     }
-    for (const auto& m : doc.GetObject()) {
+    for (const auto& m : std::as_const(doc).GetObject()) {
         if (m.value.IsObject()) {
             addPicture(json::getString(m.value, "picture"), "visit");
         }
@@ -191,7 +192,7 @@ void TableScan::scanProperties(const std::string& file, Report& report) {
     if (!loadJson(file, doc, report)) {
         return;
     }
-    for (const auto& m : doc.GetObject()) {
+    for (const auto& m : std::as_const(doc).GetObject()) {
         if (!m.value.IsObject()) {
             continue;
         }
