@@ -85,6 +85,7 @@ const LintReport& ContentLinter::Run() {
     CheckPhysical();
     CheckVisits();
     CheckPlotProperties();
+    CheckSkeleton();
     CheckTalks(_story, StoryHelper::kStoryFile, false);
     CheckTalks(engine::json::getObject(_quest, "quest_dialog_info"), QuestManager::kQuestFile, true);
     CheckRedirections();

@@ -96,6 +96,7 @@ private:
     void CheckPhysical();
     void CheckVisits();
     void CheckPlotProperties();
+    void CheckSkeleton();
     void CheckTalks(const rapidjson::Value& talks, const std::string& file, bool questTalks);
     void CheckTalkLine(const rapidjson::Value& line, const std::string& file, const std::string& place,
                        const std::string& talkId, bool questTalk);

@@ -5,6 +5,9 @@
 #include "data/Util.h"
 #include "engine/base/Json.h"
 #include "engine/physics/BodyShapeCache.h"
+#include "engine/skeleton/RegionAttachment.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/Skin.h"
 #include "level/LevelGenerator.h"
 #include "lint/ContentLinter.h"
 #include "lint/JsonSchema.h"
@@ -19,6 +22,11 @@ using Kind = JsonSchema::Kind;
 
 constexpr const char* kMapFolder = "level/mirrowen/";
 constexpr const char* kMapSuffix = ".tmx";
+
+// The cat's skeleton, dressed by replacing the attachments of four slots of its "default" skin.
+constexpr const char* kSkeletonFile = "images/main/main2.json";
+constexpr const char* kSkeletonAtlas = "images/main/main2.atlas";
+constexpr float kSkeletonScale = 0.5f;
 
 // The planet map is 640 x 360 design units; a level point must sit on it.
 constexpr float kPlanetMapWidth = 640.0f;
@@ -289,6 +297,60 @@ void ContentLinter::CheckPlotProperties() {
         for (int k = 0; k < map_convention::kBubbleFrames; ++k) {
             RequireFrame(map_convention::numberedFrame(kItemBubblePrefix, k), kPropertyFile, "bubble_type \"item\"",
                          "item bubble frame");
+        }
+    }
+}
+
+void ContentLinter::CheckSkeleton() {
+    using engine::json::getString;
+    const bool files = hasFile(kSkeletonFile) && hasFile(kSkeletonAtlas);
+    if (!files) {
+        _report.Add(kSkeletonFile, "", lint_rule::kMissingFile,
+                    std::string("the cat skeleton and its atlas (") + kSkeletonAtlas + ") are read everywhere");
+        return;
+    }
+    const auto data = engine::SkeletonData::createFromFiles(kSkeletonFile, kSkeletonAtlas, kSkeletonScale);
+    if (data->isEmpty()) {
+        _report.Add(kSkeletonFile, "", lint_rule::kParse, "the skeleton cannot be read");
+        return;
+    }
+    const engine::Skin* skin = data->getDefaultSkin();
+    if (skin == nullptr) {
+        _report.Add(kSkeletonFile, "", lint_rule::kSkeleton, "has no \"default\" skin to dress");
+        return;
+    }
+    const auto require = [&](const std::string& place, const char* slot, const std::string& name) {
+        const int index = data->findSlotIndex(slot);
+        if (index < 0) {
+            _report.Add(kSkeletonFile, place, lint_rule::kSkeleton, std::string("has no slot \"") + slot + "\"");
+            return;
+        }
+        const auto attachment = skin->getAttachment(index, name);
+        if (attachment == nullptr) {
+            _report.Add(kItemFile, place, lint_rule::kSkeleton,
+                        "the default skin has no attachment \"" + name + "\" for slot \"" + slot + "\"");
+        } else if (data->atlas.findRegion(attachment->getPath()) == nullptr) {
+            _report.Add(kSkeletonAtlas, place, lint_rule::kSkeleton,
+                        "attachment \"" + name + "\" draws region \"" + attachment->getPath() +
+                            "\", which the atlas lacks");
+        }
+    };
+    for (const auto& m : std::as_const(_items).GetObject()) {
+        const int type = ItemHelper::GetItemType(getString(m.value, "type"));
+        std::string name = getString(m.value, "picture");
+        if (!item_type::isClothes(type) || name.size() <= 4) {
+            continue;
+        }
+        // The attachment is named after the picture without its ".png".
+        name.resize(name.size() - 4);
+        const std::string place = "item " + memberName(m.name);
+        if (type == item_type::kClothesHat) {
+            require(place, "other-hat", name);
+        } else if (type == item_type::kClothesNeck) {
+            require(place, "other-neck", name);
+        } else {
+            require(place, "other-left", name + "-left");
+            require(place, "other-right", name + "-right");
         }
     }
 }

@@ -49,4 +49,5 @@ constexpr const char* kSetPiece = "set-piece";
 constexpr const char* kMissingFrame = "missing-frame";
 constexpr const char* kMissingPicture = "missing-picture";
 constexpr const char* kSheet = "sprite-sheet";
+constexpr const char* kSkeleton = "skeleton"; // a clothes item the cat skeleton cannot wear
 } // namespace lint_rule

@@ -166,6 +166,13 @@ std::map<std::string, std::string> cleanPack() {
     files["images/picture/photo-frame.png"] = "png";
     files["images/bg/near.png"] = "png";
     files["level/mirrowen/level0.tmx"] = kMap;
+    files["images/main/main2.json"] = R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}],
+ "slots": [{"name": "other-hat", "bone": "root", "attachment": "hat"}],
+ "skins": [{"name": "default", "attachments": {"other-hat": {"hat": {"width": 20, "height": 10}}}}]})";
+    files["images/main/main2.atlas"] = "\nmain2.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
+                                       "repeat: none\nhat\n  rotate: false\n  xy: 2, 2\n  size: 20, 10\n"
+                                       "  orig: 20, 10\n  offset: 0, 0\n  index: -1\n";
+    files["images/main/main2.png"] = "png";
     return files;
 }
 
@@ -423,7 +430,7 @@ TEST_F(ContentLinterTest, EachBrokenRuleIsReportedWithItsRule) {
          "story/quest.json"},
         // Pictures.
         {"item picture missing",
-         {replace(item, "\"picture\": \"hat.png\"", "\"picture\": \"cap.png\"")},
+         {replace(item, "\"picture\": \"berry.png\"", "\"picture\": \"cherry.png\"")},
          rule::kMissingFrame,
          "misc/item.json"},
         {"portrait missing",
@@ -434,6 +441,10 @@ TEST_F(ContentLinterTest, EachBrokenRuleIsReportedWithItsRule) {
          {replace("misc/physical.json", "\"animation_max_index\": 2", "\"animation_max_index\": 3")},
          rule::kMissingFrame,
          "misc/physical.json"},
+        {"clothes the skeleton cannot wear",
+         {replace(item, "\"picture\": \"hat.png\"", "\"picture\": \"berry.png\"")},
+         rule::kSkeleton,
+         "misc/item.json"},
         {"sheet without texture", {remove("images/map/map.pvr.ccz")}, rule::kSheet, "images/map/map.plist"},
         {"shared sheet missing",
          {remove("images/map/map.plist"), remove("images/map/map.pvr.ccz")},
