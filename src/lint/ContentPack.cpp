@@ -7,6 +7,13 @@
 namespace fs = std::filesystem;
 
 ContentPack::ContentPack(std::string root) : _root(std::move(root)) {
+    // Absolute, because the engine's readers resolve a name against the search paths and then read the resolved
+    // name through them again, which only finds the file when the resolved name is absolute.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(_root.empty() ? fs::path(".") : fs::path(_root), ec);
+    if (!ec) {
+        _root = absolute.lexically_normal().generic_string();
+    }
     if (_root.empty() || _root.back() != '/') {
         _root += '/';
     }

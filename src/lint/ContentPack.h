@@ -9,10 +9,10 @@
 // what the game never lists itself (every map, every sheet).
 class ContentPack {
 public:
-    // `root` is the pack's folder; a trailing "/" is optional.
+    // `root` is the pack's folder, taken relative to the current directory; a trailing "/" is optional.
     explicit ContentPack(std::string root);
 
-    // The folder with a trailing "/".
+    // The folder as an absolute path with a trailing "/".
     const std::string& root() const { return _root; }
     bool isFolder() const;
 

@@ -203,6 +203,12 @@ protected:
 
     // Writes the clean pack with the edits applied to a fresh folder and lints it.
     LintReport lint(const std::vector<Edit>& edits) {
+        ContentLinter linter(writePack(edits));
+        return linter.Run();
+    }
+
+    // The folder of a fresh copy of the clean pack with the edits applied.
+    std::string writePack(const std::vector<Edit>& edits) {
         std::map<std::string, std::string> files = cleanPack();
         for (const Edit& e : edits) {
             if (e.op == Edit::Op::Write) {
@@ -224,8 +230,7 @@ protected:
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary) << text;
         }
-        ContentLinter linter(root);
-        return linter.Run();
+        return root;
     }
 
     static std::string describe(const LintReport& report) {
@@ -240,6 +245,16 @@ protected:
 TEST_F(ContentLinterTest, CleanPackPasses) {
     const LintReport report = lint({});
     EXPECT_TRUE(report.empty()) << describe(report);
+}
+
+TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
+    // Sheets are read through the engine's plist reader, which needs the pack's search path to be absolute.
+    const std::string relative = std::filesystem::relative(writePack({})).generic_string();
+    ASSERT_NE(relative.front(), '/');
+    ContentLinter linter(relative);
+    const LintReport& report = linter.Run();
+    EXPECT_TRUE(report.empty()) << describe(report);
+    EXPECT_EQ(linter.summary().frames, 8u + SpriteFrameIndex::SharedSheets().size() - 1);
 }
 
 struct BrokenCase {
