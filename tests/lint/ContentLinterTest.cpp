@@ -249,10 +249,12 @@ TEST_F(ContentLinterTest, CleanPackPasses) {
 
 TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
     // Sheets are read through the engine's plist reader, which needs the pack's search path to be absolute.
-    const std::string relative = std::filesystem::relative(writePack({})).generic_string();
-    ASSERT_NE(relative.front(), '/');
-    ContentLinter linter(relative);
+    const std::filesystem::path pack = std::filesystem::path(writePack({})).parent_path();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(pack.parent_path());
+    ContentLinter linter(pack.filename().string());
     const LintReport& report = linter.Run();
+    std::filesystem::current_path(previous);
     EXPECT_TRUE(report.empty()) << describe(report);
     EXPECT_EQ(linter.summary().frames, 8u + SpriteFrameIndex::SharedSheets().size() - 1);
 }
