@@ -1,6 +1,5 @@
 #include "lint/LevelMapLinter.h"
 
-#include "data/LevelSettingHelper.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
@@ -8,7 +7,6 @@
 #include "lint/ContentLinter.h"
 #include "lint/LintRules.h"
 #include "lint/MapConventions.h"
-#include "story/QuestManager.h"
 
 #include <pugixml.hpp>
 
