@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/sprites/ParticleSystemQuad.h"
 #include "level/KBWorld.h"
 #include "level/LevelMapHandler.h"
 #include "record/GameRecord.h"
@@ -224,6 +225,21 @@ TEST_F(BuiltPackLoad, CatSkeletonOffersTheAnimationsSlotsAndEveryClothesAttachme
     EXPECT_NE(setup("other-hat").find("30000"), std::string::npos);
     EXPECT_NE(setup("other-neck").find("30002"), std::string::npos);
     EXPECT_NE(setup("other-left").find("30001"), std::string::npos);
+}
+
+// Blossoms fall for as long as a level shows them and the award sparkles while its pop-up is open: both run
+// without end, with their own textures.
+TEST_F(BuiltPackLoad, ParticleSystemsLoadWithTheirTextures) {
+    for (const char* file : {"particle_system/sakura.plist", "particle_system/award2.plist"}) {
+        _log.clear();
+        engine::RefPtr<engine::ParticleSystemQuad> particles = engine::ParticleSystemQuad::create(file);
+        ASSERT_TRUE(particles) << file;
+        EXPECT_TRUE(_log.empty()) << file << ": " << (_log.empty() ? "" : _log[0]);
+        EXPECT_NE(particles->getTexture(), nullptr) << file;
+        EXPECT_GT(particles->getConfig().totalParticles, 0) << file;
+        EXPECT_EQ(particles->getConfig().duration, engine::ParticleSystem::DURATION_INFINITY) << file;
+        EXPECT_GT(particles->getConfig().life, 0.0f) << file;
+    }
 }
 
 } // namespace

@@ -40,8 +40,9 @@ std::string ArtPainter::styleFor(const std::string& name, const std::string& not
         {"rock", "tile"},          {"wall", "tile"},           {"stone-step", "tile"},
         {"billboard", "sign"},     {"sign-", "sign"},          {"marker", "flag"},
         {"arch-bridge", "arch"},   {"dome", "dome"},           {"cloud", "ellipse"},
-        {"tree", "circle"},        {"bush", "ellipse"},        {"photo-", "photoframe"},
-        {"hill", "hump"},          {"slide", "ramp-right"},    {"planet", "planet"}};
+        {"tree", "circle"},        {"bush", "ellipse"},        {"photo-frame", "photoframe"},
+        {"photo-", "sky"},         {"hill", "hump"},           {"slide", "ramp-right"},
+        {"planet", "planet"}};
     for (const auto& [word, style] : kRules) {
         if (name.find(word) != std::string::npos) {
             return style;

@@ -280,12 +280,12 @@ bool SkeletonBuilder::build() {
         }
         const std::string base = c.picture.substr(0, c.picture.size() - 4);
         if (c.typeCode == 6) {
-            addClothes("other-hat", base, 0, 470, 120, 90);
+            addClothes("other-hat", base, 0, 500, 120, 90);
         } else if (c.typeCode == 8) {
             addClothes("other-neck", base, 0, 600, 100, 50);
         } else {
-            addClothes("other-left", base + "-left", 0, -320, 60, 40);
-            addClothes("other-right", base + "-right", 0, -320, 60, 40);
+            addClothes("other-left", base + "-left", 0, -285, 60, 40);
+            addClothes("other-right", base + "-right", 0, -285, 60, 40);
         }
         const char* defaults[][2] = {{"30000", "other-hat"}, {"30002", "other-neck"}, {"30001", "other-left"}};
         for (const auto& d : defaults) {
