@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
+#include "engine/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ protected:
             GTEST_SKIP() << "no GL context can be made here (" << error() << ")";
         }
     }
+    // Drains the autorelease pool the programs were made in.
+    void TearDown() override { engine::testing::resetEngine(); }
 
     static std::unique_ptr<engine::GLContext>& context() {
         static std::unique_ptr<engine::GLContext> instance;

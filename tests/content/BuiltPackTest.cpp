@@ -292,6 +292,10 @@ TEST(BuiltPack, BodyShapesCoverEveryCustomKind) {
         const engine::BodyShapeCache::BodyShape* shape = shapes.getShape(name);
         ASSERT_NE(shape, nullptr) << name;
         EXPECT_FALSE(shape->fixtures.empty()) << name;
+        // The Ferris wheel turns its cabins into dynamic bodies: every piece must be able to carry mass.
+        for (const engine::BodyShapeCache::FixtureDef& fixture : shape->fixtures) {
+            EXPECT_TRUE(fixture.massSafe) << name;
+        }
     }
 }
 
