@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
 #include "engine/services/RewardedVideoView.h"
 
 namespace engine {
 class Label;
-class LayerColor;
 } // namespace engine
 
 namespace engine::services {

@@ -10,6 +10,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
+#include "sample/HostServices.h"
 
 #include <SDL.h>
 
@@ -187,6 +188,7 @@ int runDesktop(Application& app) {
         }
         Director& director = Director::getInstance();
         director.setRenderer(&renderer);
+        installHostServiceViews();
         const Size drawable = context->getDrawableSize();
         director.setFrameSize(drawable);
         if (!app.applicationDidFinishLaunching()) {

@@ -14,6 +14,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "headless/InputScript.h"
+#include "sample/HostServices.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -190,6 +191,7 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     }
     NullRenderer nullRenderer;
     Director& director = Director::getInstance();
+    installHostServiceViews();
     director.setRenderer(glRenderer ? static_cast<Renderer*>(glRenderer.get()) : &nullRenderer);
     const Size frame = context ? context->getDrawableSize() : Size{1280.0f, 720.0f};
     director.setFrameSize(frame);
