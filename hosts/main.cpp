@@ -1,3 +1,4 @@
+#include "desktop/DesktopHost.h"
 #include "headless/HeadlessHost.h"
 #include "sample/EngineSample.h"
 
@@ -51,10 +52,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!headless) {
-        // The desktop window arrives with the GL renderer; until then the program runs headless.
-        std::fprintf(stderr, "koboru: no desktop window in this build yet; running headless\n");
-    }
     sample::SampleApplication app;
+    if (!headless) {
+        const int code = runDesktop(app);
+        if (code != kNoWindow) {
+            return code;
+        }
+        std::fprintf(stderr, "koboru: running headless instead\n");
+    }
     return runHeadless(app, options);
 }

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <vector>
 
@@ -29,6 +32,22 @@ void setAttributes(bool withDepthStencil) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// Mesa's EGL and DRI driver modules are unloaded when the context goes, taking with them the pointers to
+// allocations they never free; LeakSanitizer then reports those from an unknown module. Keeping the modules
+// mapped until the process ends leaves that memory reachable (and costs nothing: one context per process).
+void keepDriverModulesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name &&
+                (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") || std::strstr(name, "libgallium"))) {
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 std::string text(const gl::Functions& gl, gl::GLenum name) {
     const auto* value = reinterpret_cast<const char*>(gl.GetString(name));
     return value ? value : "";
@@ -50,7 +69,12 @@ std::unique_ptr<GLContext> GLContext::create(const GLContextOptions& options, st
     if (options.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (options.headless) {
+        // Only this start is headless; a later window follows SDL_VIDEODRIVER again.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (!started) {
         return fail(std::string("SDL video could not start: ") + SDL_GetError());
     }
     context->_videoInitialised = true;
@@ -79,6 +103,7 @@ std::unique_ptr<GLContext> GLContext::create(const GLContextOptions& options, st
     if (!context->_context) {
         return fail("no OpenGL 2.1 context on video driver \"" + context->_videoDriver + "\": " + SDL_GetError());
     }
+    keepDriverModulesLoaded();
     std::string missing;
     if (!context->_functions.load(&loadProc, missing)) {
         return fail("the GL context lacks " + missing);

@@ -57,13 +57,26 @@ void main() {
 }
 )";
 
-// A "#version" line of the source would clash with ours, which has to come first.
+// A "#version" line of the source would clash with ours, which has to come first. GLSL 1.20 has no default
+// precision statement, so on desktop GL a line starting with "precision" is commented out; the qualifiers on
+// declarations are defined away.
 std::string prepare(const std::string& source, bool es) {
-    std::string body = source;
-    for (size_t at = body.find("#version"); at != std::string::npos; at = body.find("#version", at + 2)) {
-        if (at == 0 || body[at - 1] == '\n') {
-            body.replace(at, 2, "//");
+    std::string body;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        end = end == std::string::npos ? source.size() : end + 1;
+        std::string_view line(source.data() + start, end - start);
+        const size_t first = line.find_first_not_of(" \t");
+        const std::string_view code = first == std::string_view::npos ? std::string_view() : line.substr(first);
+        const bool version = code.starts_with("#version");
+        const bool precision =
+            !es && code.starts_with("precision") && code.size() > 9 && (code[9] == ' ' || code[9] == '\t');
+        if (version || precision) {
+            body += "// ";
         }
+        body += line;
+        start = end;
     }
     if (es) {
         return "#version 100\n#line 0\n" + body;

@@ -14,9 +14,9 @@ struct Functions;
 }
 
 // A vertex and a fragment program in GLSL source, compiled and linked the first time it is used in a GL context
-// (again after a context change). Sources are written in GLSL ES 1.00 style; on desktop GL they get "#version 120"
-// and empty lowp/mediump/highp macros, so a fragment program should guard its "precision" line with
-// "#ifdef GL_ES". The interface every program shares:
+// (again after a context change). Sources are written in GLSL ES 1.00; on desktop GL they get "#version 120",
+// empty lowp/mediump/highp macros and their default "precision" statements commented out. The interface every
+// program shares:
 //   attributes  a_position (vec2 or vec4, design units), a_color (vec4, premultiplied), a_texCoord (vec2)
 //   uniforms    u_MVPMatrix and u_PMatrix (mat4, the projection of the current target), u_texture (sampler2D)
 //   varyings    v_fragmentColor (vec4), v_texCoord (vec2), as the standard vertex programs write them

@@ -7,6 +7,7 @@
 #include "engine/render/GLProgramState.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,18 @@ void GLRenderer::setDesignSize(const Size& design) {
     }
 }
 
+void GLRenderer::applyScreenMapping(const Director& director, const Size& drawablePixels) {
+    const Size frame = director.getFrameSize();
+    const float sx = frame.width > 0.0f ? drawablePixels.width / frame.width : 1.0f;
+    const float sy = frame.height > 0.0f ? drawablePixels.height / frame.height : 1.0f;
+    const Rect viewport = director.getViewportRect();
+    setFramebufferSize(static_cast<int>(std::lround(drawablePixels.width)),
+                       static_cast<int>(std::lround(drawablePixels.height)));
+    setViewport(
+        Rect{viewport.origin.x * sx, viewport.origin.y * sy, viewport.size.width * sx, viewport.size.height * sy});
+    setDesignSize(director.getDesignResolutionSize());
+}
+
 void GLRenderer::projection(const Target& target, float m[16]) const {
     std::fill(m, m + 16, 0.0f);
     m[0] = 2.0f / target.design.width;
@@ -164,16 +177,25 @@ void GLRenderer::beginFrame() {
     g.Enable(gl::BLEND);
     g.Disable(gl::SCISSOR_TEST);
     g.Viewport(0, 0, _framebufferWidth, _framebufferHeight);
-    g.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    g.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT | gl::STENCIL_BUFFER_BIT);
-    // The clear colour fills the design area only; the letterbox stays black.
-    g.Enable(gl::SCISSOR_TEST);
-    g.Scissor(static_cast<gl::GLint>(std::lround(_viewport.origin.x)),
-              static_cast<gl::GLint>(std::lround(_viewport.origin.y)),
-              static_cast<gl::GLsizei>(std::lround(_viewport.size.width)),
-              static_cast<gl::GLsizei>(std::lround(_viewport.size.height)));
-    g.ClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    g.Clear(gl::COLOR_BUFFER_BIT);
+    const bool fullFrame = std::lround(_viewport.origin.x) <= 0 && std::lround(_viewport.origin.y) <= 0 &&
+                           std::lround(_viewport.getMaxX()) >= _framebufferWidth &&
+                           std::lround(_viewport.getMaxY()) >= _framebufferHeight;
+    const bool blackClear = _clearColor.r == 0.0f && _clearColor.g == 0.0f && _clearColor.b == 0.0f;
+    if (fullFrame || blackClear) {
+        g.ClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        g.Clear(gl::COLOR_BUFFER_BIT);
+    } else {
+        // The clear colour fills the design area only; the letterbox stays black.
+        g.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        g.Clear(gl::COLOR_BUFFER_BIT);
+        g.Enable(gl::SCISSOR_TEST);
+        g.Scissor(static_cast<gl::GLint>(std::lround(_viewport.origin.x)),
+                  static_cast<gl::GLint>(std::lround(_viewport.origin.y)),
+                  static_cast<gl::GLsizei>(std::lround(_viewport.size.width)),
+                  static_cast<gl::GLsizei>(std::lround(_viewport.size.height)));
+        g.ClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        g.Clear(gl::COLOR_BUFFER_BIT);
+    }
     bindTarget(_targets.back());
 }
 

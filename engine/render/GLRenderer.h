@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Director;
 class Texture2D;
 namespace gl {
 struct Functions;
@@ -34,6 +35,9 @@ public:
     void setViewport(const Rect& pixels);
     void setDesignSize(const Size& design);
     const Rect& getViewport() const { return _viewport; }
+    // All three from the Director's screen mapping, scaled from its frame size to the drawable's pixels (they
+    // differ on high-density displays).
+    void applyScreenMapping(const Director& director, const Size& drawablePixels);
     const Size& getDesignSize() const { return _designSize; }
 
     void beginFrame() override;

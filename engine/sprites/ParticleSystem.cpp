@@ -23,10 +23,22 @@ float number(const ValueMap& map, const char* key, float fallback = 0.0f) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// Whole numbers (counts, enumerations), clamped before the conversion so no value overflows an int.
+int integer(const ValueMap& map, const char* key, int fallback = 0) {
+    const float v = number(map, key, static_cast<float>(fallback));
+    return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f));
+}
+
 Color4F colour(const ValueMap& map, const char* prefix) {
     const std::string p(prefix);
     return Color4F{number(map, (p + "Red").c_str()), number(map, (p + "Green").c_str()),
                    number(map, (p + "Blue").c_str()), number(map, (p + "Alpha").c_str())};
+}
+
+// GL blend factors a particle file may name: zero, one and the colour and alpha factors 0x300..0x308.
+uint32_t blendFactor(int factor, uint32_t fallback) {
+    return factor == 0 || factor == 1 || (factor >= 0x300 && factor <= 0x308) ? static_cast<uint32_t>(factor)
+                                                                              : fallback;
 }
 
 float clamp01(float v) {
@@ -37,7 +49,7 @@ float clamp01(float v) {
 
 ParticleSystem::Config ParticleSystem::readConfig(const ValueMap& d) {
     Config c;
-    c.totalParticles = std::clamp(static_cast<int>(number(d, "maxParticles")), 0, kMaxParticles);
+    c.totalParticles = std::clamp(integer(d, "maxParticles"), 0, kMaxParticles);
     c.duration = number(d, "duration", DURATION_INFINITY);
     c.life = std::max(0.0f, number(d, "particleLifespan"));
     c.lifeVar = number(d, "particleLifespanVariance");
@@ -57,7 +69,7 @@ ParticleSystem::Config ParticleSystem::readConfig(const ValueMap& d) {
     c.endSpinVar = number(d, "rotationEndVariance");
     c.sourcePosition = Vec2{number(d, "sourcePositionx"), number(d, "sourcePositiony")};
     c.posVar = Vec2{number(d, "sourcePositionVariancex"), number(d, "sourcePositionVariancey")};
-    c.mode = static_cast<int>(number(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    c.mode = integer(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
     c.gravity = Vec2{number(d, "gravityx"), number(d, "gravityy")};
     c.speed = number(d, "speed");
     c.speedVar = number(d, "speedVariance");
@@ -74,13 +86,13 @@ ParticleSystem::Config ParticleSystem::readConfig(const ValueMap& d) {
     c.rotatePerSecondVar = number(d, "rotatePerSecondVariance");
     const float rate = number(d, "emissionRate");
     c.emissionRate = rate > 0.0f ? rate : (c.life > 0.0f ? c.totalParticles / c.life : 0.0f);
-    const int positionType = static_cast<int>(number(d, "positionType"));
+    const int positionType = integer(d, "positionType");
     c.positionType = positionType == 1   ? PositionType::RELATIVE
                      : positionType == 2 ? PositionType::GROUPED
                                          : PositionType::FREE;
-    c.blend.src = static_cast<uint32_t>(number(d, "blendFuncSource", 1));
-    c.blend.dst = static_cast<uint32_t>(number(d, "blendFuncDestination", 0x0303));
-    c.flipTextureY = static_cast<int>(number(d, "yCoordFlipped", 1)) == -1;
+    c.blend.src = blendFactor(integer(d, "blendFuncSource", 1), 1);
+    c.blend.dst = blendFactor(integer(d, "blendFuncDestination", 0x0303), 0x0303);
+    c.flipTextureY = integer(d, "yCoordFlipped", 1) == -1;
     return c;
 }
 

@@ -223,8 +223,13 @@ bool SpriteFrameCache::addFrames(const ValueMap& dictionary, Texture2D* texture,
         logAt(LogLevel::Warning, "sprite frames: unsupported frame-list format %d in \"%s\"", format, source.c_str());
         return false;
     }
-    size_t added = 0;
+    size_t usable = 0; // added, or already held under that name
     for (const auto& [name, value] : frames) {
+        if (_frames.count(name)) {
+            // The sheet loaded first keeps a name that two sheets share.
+            ++usable;
+            continue;
+        }
         const FrameData d = readFrame(value.asValueMap(), format);
         if (d.rect.size.width < 0.0f || d.rect.size.height < 0.0f) {
             logAt(LogLevel::Warning, "sprite frames: frame \"%s\" has a negative size; skipped", name.c_str());
@@ -236,14 +241,14 @@ bool SpriteFrameCache::addFrames(const ValueMap& dictionary, Texture2D* texture,
         }
         addSpriteFrame(frame, name);
         for (const std::string& alias : d.aliases) {
-            _aliases[alias] = name;
+            _aliases.emplace(alias, name);
         }
         if (!source.empty()) {
             _framesOfFile[source].insert(name);
         }
-        ++added;
+        ++usable;
     }
-    return added > 0;
+    return usable > 0;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {

@@ -15,7 +15,8 @@ class Texture2D;
 // Sprite frames by name, filled from sprite-sheet frame lists (plist formats 0 to 3: rotated frames, trimmed
 // offsets, aliases). A list's texture is the file its metadata names (realTextureFileName, else
 // textureFileName, beside the list), else the list's name with ".pvr.ccz" (our texture archive), else with
-// ".png": the first of these that loads. A list whose texture cannot be loaded adds no frames (logged).
+// ".png": the first of these that loads. A list whose texture cannot be loaded adds no frames (logged). When two
+// lists name the same frame, the one loaded first keeps it.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& getInstance();

@@ -1,17 +1,24 @@
 #include "headless/HeadlessHost.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TextInput.h"
 #include "engine/events/TouchInput.h"
 #include "engine/io/FileUtils.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "headless/InputScript.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -24,7 +31,7 @@ constexpr int64_t kPointer = 0;
 // Plays an input script against the running Director, one frame at a time.
 class ScriptRunner {
 public:
-    explicit ScriptRunner(Director& director) : _director(director) {}
+    ScriptRunner(Director& director, GLContext* context) : _director(director), _context(context) {}
 
     // Returns the exit code: 0 when the script ran to its end or quit.
     int run(const std::vector<ScriptCommand>& commands) {
@@ -68,8 +75,10 @@ public:
                 TextInput::insertText(c.argument);
                 break;
             case ScriptCommand::Kind::Shot:
-                std::fprintf(stderr, "koboru: line %d: shot needs a GL context, and this run has none\n", c.line);
-                return 1;
+                if (!shot(c)) {
+                    return 1;
+                }
+                break;
             case ScriptCommand::Kind::Quit:
                 return 0;
             }
@@ -86,7 +95,31 @@ public:
     int framesRun() const { return _framesRun; }
 
 private:
+    // The last frame drawn, as a 1280 x 720 PNG.
+    bool shot(const ScriptCommand& c) {
+        if (!_context) {
+            std::fprintf(stderr, "koboru: line %d: shot needs a GL context, and this run has none\n", c.line);
+            return false;
+        }
+        if (_framesRun == 0) {
+            frames(1);
+        }
+        RefPtr<Image> image(Image::create());
+        const std::filesystem::path path(c.argument);
+        std::error_code ec;
+        if (path.has_parent_path()) {
+            std::filesystem::create_directories(path.parent_path(), ec);
+        }
+        if (!_context->readPixels(*image) || !image->saveToFile(c.argument)) {
+            std::fprintf(stderr, "koboru: line %d: cannot write %s\n", c.line, c.argument.c_str());
+            return false;
+        }
+        std::printf("koboru: wrote %s\n", c.argument.c_str());
+        return true;
+    }
+
     Director& _director;
+    GLContext* _context;
     TouchInput _touches;
     int _framesRun = 0;
 };
@@ -138,17 +171,39 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     HeadlessHostInfo host;
     app.setHost(&host);
     app.initGLContextAttrs();
-    NullRenderer renderer;
+
+    // Real frames where an offscreen GL context can be made (screenshots need one), the null renderer otherwise.
+    GLContextOptions glOptions;
+    glOptions.headless = true;
+    std::string error;
+    std::unique_ptr<GLContext> context = GLContext::create(glOptions, &error);
+    std::unique_ptr<GLRenderer> glRenderer;
+    if (context) {
+        glRenderer = std::make_unique<GLRenderer>();
+        if (!glRenderer->init(&error)) {
+            glRenderer.reset();
+            context.reset();
+        }
+    }
+    if (!context) {
+        std::fprintf(stderr, "koboru: no GL context (%s); drawing nothing\n", error.c_str());
+    }
+    NullRenderer nullRenderer;
     Director& director = Director::getInstance();
-    director.setRenderer(&renderer);
-    director.setFrameSize(Size{1280.0f, 720.0f});
+    director.setRenderer(glRenderer ? static_cast<Renderer*>(glRenderer.get()) : &nullRenderer);
+    const Size frame = context ? context->getDrawableSize() : Size{1280.0f, 720.0f};
+    director.setFrameSize(frame);
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "koboru: the application did not start\n");
         Director::destroyInstance();
+        app.setHost(nullptr);
         return 1;
     }
+    if (glRenderer) {
+        glRenderer->applyScreenMapping(director, frame);
+    }
 
-    ScriptRunner runner(director);
+    ScriptRunner runner(director, context.get());
     int exitCode = 0;
     if (options.scriptPath.empty()) {
         runner.frames(options.frames);
@@ -157,6 +212,9 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     }
     std::printf("koboru: ran %d frames\n", runner.framesRun());
     std::fflush(stdout);
+    HttpClient::destroyInstance();
     Director::destroyInstance();
+    AudioEngine::destroyInstance();
+    app.setHost(nullptr);
     return exitCode;
 }

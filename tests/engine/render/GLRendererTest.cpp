@@ -46,12 +46,14 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(_renderer.init(&error)) << error;
-        _renderer.setFramebufferSize(kFrameWidth, kFrameHeight);
-        _renderer.setViewport(kViewport);
-        _renderer.setDesignSize(Size{64.0f, 36.0f});
+        Director& director = Director::getInstance();
+        director.setFrameSize(Size{float(kFrameWidth), float(kFrameHeight)});
+        director.setDesignResolutionSize(64.0f, 36.0f, ResolutionPolicy::SHOW_ALL);
+        director.setContentScaleFactor(1.0f);
+        director.setRenderer(&_renderer);
+        _renderer.applyScreenMapping(director, context()->getDrawableSize());
+        ASSERT_EQ(_renderer.getViewport(), kViewport);
         _renderer.setClearColor(kClear);
-        Director::getInstance().setContentScaleFactor(1.0f);
-        Director::getInstance().setRenderer(&_renderer);
     }
     void TearDown() override {
         Director::getInstance().setRenderer(nullptr);
@@ -104,6 +106,7 @@ protected:
 };
 
 TEST_F(GLRendererTest, ColouredQuadsLandInTheViewportInSubmissionOrder) {
+    _renderer.setClearColor(Color4F{0.2f, 0.2f, 0.2f, 1.0f});
     _renderer.beginFrame();
     draw(box(Color3B::RED, 0, 0, 10, 10));
     draw(box(Color3B::GREEN, 20, 0, 10, 10));
@@ -119,9 +122,10 @@ TEST_F(GLRendererTest, ColouredQuadsLandInTheViewportInSubmissionOrder) {
     EXPECT_EQ(pixelAt(22, 2), (Color4B{0, 255, 0, 255}));
     EXPECT_EQ(pixelAt(27, 7), (Color4B{0, 0, 255, 255})); // the later quad wins where they overlap
     EXPECT_EQ(pixelAt(55, 25), (Color4B{255, 255, 0, 255}));
-    EXPECT_EQ(pixelAt(40, 30), (Color4B{0, 0, 0, 255}));
-    // Letterbox columns stay black whatever is drawn.
-    EXPECT_EQ(_shot.getData()[0], 0);
+    EXPECT_EQ(pixelAt(40, 30), (Color4B{51, 51, 51, 255}));
+    // The letterbox columns stay black.
+    EXPECT_EQ(pixelAt(-1, 30), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(64.5f, 30), (Color4B{0, 0, 0, 255}));
     // Three untextured quads share a batch; the textured one needs its own.
     EXPECT_EQ(_renderer.getDrawCallsLastFrame(), 2u);
     EXPECT_EQ(_renderer.getQuadsLastFrame(), 4u);
@@ -176,7 +180,8 @@ TEST_F(GLRendererTest, ScissorRectanglesClipAndNest) {
 TEST_F(GLRendererTest, ProgramStatesSetTheirUniformsAndBrokenProgramsFallBack) {
     GLProgram* tint = GLProgram::createWithByteArrays(
         GLProgram::positionTextureColorNoMVPVertex(),
-        "#ifdef GL_ES\nprecision mediump float;\n#endif\nuniform vec3 u_tint;\nuniform float u_gain;\n"
+        // Written as GLSL ES 1.00, with a bare precision statement and qualifiers.
+        "#version 100\nprecision mediump float;\nuniform lowp vec3 u_tint;\nuniform float u_gain;\n"
         "varying vec4 v_fragmentColor;\nvoid main() { gl_FragColor = vec4(u_tint * u_gain, 1.0); }\n");
     GLProgramCache::getInstance().addGLProgram(tint, "TintShader");
     GLProgramState* state = GLProgramState::createWithGLProgramName("TintShader");
@@ -243,6 +248,33 @@ TEST_F(GLRendererTest, RenderTextureKeepsWhatWasDrawnIntoIt) {
     EXPECT_EQ(pixelAt(8, 14), (Color4B{0, 0, 0, 255}));
     EXPECT_EQ(pixelAt(40, 2), (Color4B{0, 0, 0, 255}));
     EXPECT_EQ(pixelAt(40, 14), (Color4B{255, 0, 0, 255}));
+}
+
+TEST(GLContextTest, SaysWhyNoContextCanBeMade) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "offscreen";
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    GLContextOptions windowed;
+    windowed.width = 32;
+    windowed.height = 32;
+    std::string error;
+    EXPECT_EQ(GLContext::create(windowed, &error), nullptr);
+    EXPECT_NE(error.find("SDL video could not start"), std::string::npos) << error;
+    EXPECT_EQ(gl::current(), nullptr);
+    ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+
+    GLContextOptions headless = windowed;
+    headless.headless = true;
+    std::unique_ptr<GLContext> first = GLContext::create(headless, &error);
+    if (!first) {
+        GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    }
+    EXPECT_EQ(first->getVideoDriver(), "offscreen");
+    EXPECT_EQ(gl::current(), &first->functions());
+    EXPECT_EQ(GLContext::create(headless, &error), nullptr);
+    EXPECT_NE(error.find("already exists"), std::string::npos) << error;
+    first.reset();
+    EXPECT_EQ(gl::current(), nullptr);
 }
 
 } // namespace

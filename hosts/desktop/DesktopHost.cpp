@@ -1,0 +1,206 @@
+#include "desktop/DesktopHost.h"
+
+#include "desktop/SdlKeys.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/TextInput.h"
+#include "engine/events/TouchInput.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/scene/Director.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr int64_t kMousePointer = 0;
+// A frame longer than this (a debugger stop, a dragged window) is taken as this long.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+class DesktopHostInfo : public Host {
+public:
+    const char* getName() const override { return "desktop"; }
+    bool openURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+};
+
+class DesktopLoop {
+public:
+    DesktopLoop(Application& app, GLContext& context, GLRenderer& renderer)
+        : _app(app), _context(context), _renderer(renderer), _director(Director::getInstance()) {}
+
+    void run() {
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        while (!_quit && !_director.isEnded()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                handle(event);
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt = std::min(static_cast<float>((now - last) / frequency), kMaxFrameSeconds);
+            last = now;
+            _director.mainLoop(dt);
+            _context.swapBuffers();
+            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            const double wait = _director.getAnimationInterval() - spent;
+            if (wait > 0.001) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            }
+        }
+    }
+
+private:
+    // Window coordinates (points, top-left origin) to design units.
+    Vec2 toDesign(int x, int y) const {
+        int windowW = 1, windowH = 1;
+        SDL_GetWindowSize(_context.getWindow(), &windowW, &windowH);
+        const Size drawable = _context.getDrawableSize();
+        const float sx = drawable.width / static_cast<float>(std::max(windowW, 1));
+        const float sy = drawable.height / static_cast<float>(std::max(windowH, 1));
+        return _director.convertToGL(Vec2{x * sx, y * sy});
+    }
+
+    void resized() {
+        const Size drawable = _context.getDrawableSize();
+        _director.setFrameSize(drawable);
+        _renderer.applyScreenMapping(_director, drawable);
+    }
+
+    void key(SDL_Keycode sdlKey, bool pressed) {
+        if (pressed && TextInput::isActive()) {
+            if (sdlKey == SDLK_BACKSPACE) {
+                TextInput::deleteBackward();
+                return;
+            }
+            if (sdlKey == SDLK_RETURN || sdlKey == SDLK_KP_ENTER) {
+                TextInput::finishEditing();
+                return;
+            }
+        }
+        const auto code = keyCodeFromSdl(sdlKey);
+        if (code == EventKeyboard::KeyCode::KEY_NONE) {
+            return;
+        }
+        EventKeyboard event(code, pressed);
+        _director.getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                resized();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_background) {
+                _background = true;
+                _touches.cancelAll();
+                _app.applicationDidEnterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _background) {
+                _background = false;
+                _app.applicationWillEnterForeground();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                _touches.pointerDown(kMousePointer, toDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK) {
+                _touches.pointerMove(kMousePointer, toDesign(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                _touches.pointerUp(kMousePointer, toDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                key(e.key.keysym.sym, true);
+            } else if (TextInput::isActive() && e.key.keysym.sym == SDLK_BACKSPACE) {
+                TextInput::deleteBackward();
+            }
+            break;
+        case SDL_KEYUP:
+            key(e.key.keysym.sym, false);
+            break;
+        case SDL_TEXTINPUT:
+            TextInput::insertText(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+
+    Application& _app;
+    GLContext& _context;
+    GLRenderer& _renderer;
+    Director& _director;
+    TouchInput _touches;
+    bool _quit = false;
+    bool _background = false;
+};
+
+} // namespace
+
+int runDesktop(Application& app) {
+    DesktopHostInfo host;
+    app.setHost(&host);
+    app.initGLContextAttrs();
+
+    GLContextOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.resizable = true;
+    options.title = "Koboru";
+    std::string error;
+    std::unique_ptr<GLContext> context = GLContext::create(options, &error);
+    if (!context) {
+        std::fprintf(stderr, "koboru: no window: %s\n", error.c_str());
+        app.setHost(nullptr);
+        return kNoWindow;
+    }
+    std::printf("koboru: video driver %s, %s\n", context->getVideoDriver().c_str(), context->getRendererName().c_str());
+    std::fflush(stdout);
+    if (context->getVideoDriver() == "offscreen") {
+        std::fprintf(stderr, "koboru: SDL gave the offscreen driver: the window will not be seen\n");
+    }
+
+    int exitCode = 0;
+    {
+        GLRenderer renderer;
+        if (!renderer.init(&error)) {
+            std::fprintf(stderr, "koboru: the GL renderer did not start: %s\n", error.c_str());
+            app.setHost(nullptr);
+            return 1;
+        }
+        Director& director = Director::getInstance();
+        director.setRenderer(&renderer);
+        const Size drawable = context->getDrawableSize();
+        director.setFrameSize(drawable);
+        if (!app.applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "koboru: the application did not start\n");
+            exitCode = 1;
+        } else {
+            renderer.applyScreenMapping(director, drawable);
+            SDL_StartTextInput();
+            DesktopLoop(app, *context, renderer).run();
+        }
+        HttpClient::destroyInstance();
+        Director::destroyInstance();
+        AudioEngine::destroyInstance();
+    }
+    app.setHost(nullptr);
+    return exitCode;
+}
