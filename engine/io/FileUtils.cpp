@@ -32,6 +32,13 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// Search paths are kept absolute, so a full path handed out stays valid when it is resolved again.
+std::string searchDirectory(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = path.empty() ? fs::path(path) : fs::absolute(path, ec);
+    return withSlash(ec ? path : absolute.lexically_normal().string());
+}
+
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -54,12 +61,12 @@ void FileUtils::destroyInstance() {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
     for (const auto& p : paths) {
-        _searchPaths.push_back(withSlash(p));
+        _searchPaths.push_back(searchDirectory(p));
     }
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    const std::string p = withSlash(path);
+    const std::string p = searchDirectory(path);
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), p);
     } else {

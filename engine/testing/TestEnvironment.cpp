@@ -2,6 +2,7 @@
 
 #include "engine/actions/AnimationCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/text/FontAtlasCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -75,6 +76,7 @@ void resetEngine() {
     AutoreleasePool::getInstance().clear();
     services::Analytics::resetInstance();
     AnimationCache::destroyInstance();
+    FontAtlasCache::destroyInstance();
     BodyShapeCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();

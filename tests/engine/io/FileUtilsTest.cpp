@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -166,3 +167,28 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndKeepsItsSlash) {
 }
 
 } // namespace
+
+namespace engine {
+namespace {
+
+// A full path found through a relative search path must resolve again (readers look names up twice).
+TEST(FileUtilsSearchPathTest, FullPathsFromRelativeSearchPathsResolveAgain) {
+    const std::string dir = testing::makeTempDirectory("relative-search");
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::create_directories(dir + "pack/misc");
+    std::ofstream(dir + "pack/misc/a.txt") << "hello";
+    std::filesystem::current_path(dir);
+    FileUtils& files = FileUtils::getInstance();
+    const auto saved = files.getSearchPaths();
+    files.setSearchPaths({"pack"});
+    const std::string full = files.fullPathForFilename("misc/a.txt");
+    EXPECT_FALSE(full.empty());
+    EXPECT_EQ(files.fullPathForFilename(full), full);
+    EXPECT_EQ(files.getStringFromFile(full), "hello");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(files.getStringFromFile(full), "hello") << "the search path stays where it was when it was set";
+    files.setSearchPaths(saved);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,46 @@
+#include "lint/RequiredContent.h"
+
+void RequiredContent::add(Kind kind, std::string name, std::string owner) {
+    _names.push_back({kind, std::move(name), std::move(owner)});
+}
+
+void RequiredContent::addAll(Kind kind, const std::vector<std::string>& names, const std::string& owner) {
+    for (const std::string& name : names) {
+        add(kind, name, owner);
+    }
+}
+
+RequiredContent RequiredContent::Builtin() {
+    using K = Kind;
+    RequiredContent r;
+    r.add(K::Talk, "default-1", "talk scene (fallback for a missing talk)");
+    r.add(K::Talk, "begin1-1", "tutorial start");
+
+    r.addAll(K::TextKey,
+             {"yes", "no", "buy", "cancel", "craft_info", "try_dress", "level_info_go", "level_info_go_next",
+              "level_info_cancel"},
+             "dialog boxes");
+    r.addAll(K::TextKey, {"story", "normal_dialog", "cancel_dialog", "enter_name", "default_name", "enter_text"},
+             "talk scene");
+    r.addAll(K::TextKey, {"unlimited_jump_info", "leave_level_info"}, "level play screen");
+    r.addAll(K::TextKey, {"energy_empty", "energy_plus", "money_plus", "money_plus_no_video", "loading_video", "share"},
+             "home room");
+    r.addAll(K::TextKey, {"finish_trip_dialog", "food_kitty_info", "level_info_regular_reward", "watch_video"},
+             "planet map");
+    r.addAll(K::TextKey, {"sell", "sellout", "can_not_buy_item", "refresh_shop_info"}, "shop");
+    r.addAll(K::TextKey, {"craft"}, "workshop");
+    r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
+    r.addAll(K::TextKey, {"owned", "import_from_1", "import_from_2"}, "dressing rooms");
+    r.addAll(K::TextKey,
+             {"item", "cloth", "visit", "item_value", "item_get_info", "item_get_from_level", "item_planet_info",
+              "item_planet_from_mall", "visit_condition"},
+             "collection book");
+    r.addAll(K::TextKey,
+             {"daily_quest", "daily_bonus", "time_bonus", "time_bonus_receive_button", "time_bonus_receive_fail",
+              "time_bonus_receive_speed"},
+             "daily quests screen");
+
+    // Screens: the frames and picture files each screen creates sprites from go here as the screen is built,
+    // for example r.addAll(K::Frame, {"shop-bg.png", "shop-back.png"}, "shop"). No screen exists yet.
+    return r;
+}
