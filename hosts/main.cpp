@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     sample::SampleApplication app;
     if (!headless) {
-        const int code = runDesktop(app);
+        const int code = runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir});
         if (code != kNoWindow) {
             return code;
         }

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TextInput.h"
 #include "engine/events/TouchInput.h"
+#include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
@@ -155,7 +156,11 @@ private:
 
 } // namespace
 
-int runDesktop(Application& app) {
+int runDesktop(Application& app, const DesktopOptions& desktopOptions) {
+    useAssets(desktopOptions.assetsDir);
+    if (!desktopOptions.dataDir.empty()) {
+        FileUtils::getInstance().setWritablePath(desktopOptions.dataDir);
+    }
     DesktopHostInfo host;
     app.setHost(&host);
     app.initGLContextAttrs();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Application;
 }
@@ -7,4 +9,8 @@ class Application;
 // Runs the application in a resizable 1280 x 720 window until it is closed. Returns the exit code; 3 when no
 // window could be made (the caller may then run headless).
 constexpr int kNoWindow = 3;
-int runDesktop(engine::Application& app);
+struct DesktopOptions {
+    std::string assetsDir;
+    std::string dataDir;
+};
+int runDesktop(engine::Application& app, const DesktopOptions& options);

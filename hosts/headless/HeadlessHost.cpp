@@ -32,7 +32,8 @@ constexpr int64_t kPointer = 0;
 // Plays an input script against the running Director, one frame at a time.
 class ScriptRunner {
 public:
-    ScriptRunner(Director& director, GLContext* context) : _director(director), _context(context) {}
+    ScriptRunner(Application& app, Director& director, GLContext* context)
+        : _app(app), _director(director), _context(context) {}
 
     // Returns the exit code: 0 when the script ran to its end or quit.
     int run(const std::vector<ScriptCommand>& commands) {
@@ -80,6 +81,13 @@ public:
                     return 1;
                 }
                 break;
+            case ScriptCommand::Kind::Background:
+                _touches.cancelAll();
+                _app.applicationDidEnterBackground();
+                break;
+            case ScriptCommand::Kind::Foreground:
+                _app.applicationWillEnterForeground();
+                break;
             case ScriptCommand::Kind::Quit:
                 return 0;
             }
@@ -119,6 +127,7 @@ private:
         return true;
     }
 
+    Application& _app;
     Director& _director;
     GLContext* _context;
     TouchInput _touches;
@@ -162,9 +171,7 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     }
 
     FileUtils& files = FileUtils::getInstance();
-    if (!options.assetsDir.empty()) {
-        files.addSearchPath(options.assetsDir, true);
-    }
+    useAssets(options.assetsDir);
     if (!options.dataDir.empty()) {
         files.setWritablePath(options.dataDir);
     }
@@ -205,7 +212,7 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
         glRenderer->applyScreenMapping(director, frame);
     }
 
-    ScriptRunner runner(director, context.get());
+    ScriptRunner runner(app, director, context.get());
     int exitCode = 0;
     if (options.scriptPath.empty()) {
         runner.frames(options.frames);

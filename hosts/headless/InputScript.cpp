@@ -97,6 +97,11 @@ ParsedScript parseInputScript(const std::string& text) {
                 return fail("shot takes one file name");
             }
             c.argument = w[1];
+        } else if (cmd == "background" || cmd == "foreground") {
+            c.kind = cmd == "background" ? Kind::Background : Kind::Foreground;
+            if (w.size() != 1) {
+                return fail(cmd + " takes nothing");
+            }
         } else if (cmd == "quit") {
             c.kind = Kind::Quit;
             if (w.size() != 1) {

@@ -8,9 +8,9 @@
 
 // The headless host's input script: one command a line, coordinates in design units, "#" starts a comment.
 //   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | key down NAME | key up NAME
-//   text STRING | shot FILE | quit
+//   text STRING | shot FILE | background | foreground | quit
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyDown, KeyUp, Text, Shot, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyDown, KeyUp, Text, Shot, Background, Foreground, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     int frames = 0;       // wait: frames; drag: frames the drag takes

@@ -1,6 +1,7 @@
 #include "sample/EngineSample.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
@@ -36,6 +37,7 @@ constexpr const char* kFont = "fonts/default.ttf";
 // Where the game's font is not installed yet, Debian's CJK font serves the sample.
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const Color3B kTextColour{124, 115, 127};
+constexpr const char* kClickSound = "sounds/jump.wav";
 
 // A fragment program of our own: the picture in gray, brightened by a uniform.
 constexpr const char* kGrayFragment = R"(#ifdef GL_ES
@@ -181,6 +183,7 @@ protected:
             ++_clicks;
             _title->setString("按了 " + std::to_string(_clicks) + " 次");
             log("sample button clicked %d times", _clicks);
+            AudioEngine::getInstance().playEffect(kClickSound);
         });
         addChild(button, 3);
 

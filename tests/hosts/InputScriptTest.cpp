@@ -18,9 +18,11 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
                                                  "key up KEY_LEFT_ARROW\n"
                                                  "text 貓咪 # stays\n"
                                                  "shot out/home.png\r\n"
+                                                 "background\n"
+                                                 "foreground\n"
                                                  "quit\n");
     ASSERT_FALSE(script.error) << script.error->message;
-    ASSERT_EQ(script.commands.size(), 8u);
+    ASSERT_EQ(script.commands.size(), 10u);
     EXPECT_EQ(script.commands[0].kind, Kind::Wait);
     EXPECT_EQ(script.commands[0].frames, 30);
     EXPECT_EQ(script.commands[1].kind, Kind::Tap);
@@ -32,7 +34,9 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(script.commands[4].kind, Kind::KeyUp);
     EXPECT_EQ(script.commands[5].argument, "貓咪 # stays");
     EXPECT_EQ(script.commands[6].argument, "out/home.png");
-    EXPECT_EQ(script.commands[7].kind, Kind::Quit);
+    EXPECT_EQ(script.commands[7].kind, Kind::Background);
+    EXPECT_EQ(script.commands[8].kind, Kind::Foreground);
+    EXPECT_EQ(script.commands[9].kind, Kind::Quit);
 }
 
 TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
@@ -42,7 +46,7 @@ TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     } cases[] = {
         {"wait\n", 1},           {"wait -1\n", 1},        {"tap 1\n", 1},          {"wait 2\ntap x 3\n", 2},
         {"drag 0 0 1 1 0\n", 1}, {"key sideways a\n", 1}, {"key down nokey\n", 1}, {"jump 3\n", 1},
-        {"shot\n", 1},           {"quit now\n", 1},
+        {"shot\n", 1},           {"quit now\n", 1},       {"background 3\n", 1},
     };
     for (const auto& c : cases) {
         const ParsedScript script = parseInputScript(c.text);
