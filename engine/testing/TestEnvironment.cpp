@@ -1,6 +1,8 @@
 #include "engine/testing/TestEnvironment.h"
 
+#include "engine/actions/AnimationCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/text/FontAtlasCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -73,6 +75,8 @@ void resetEngine() {
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();
     services::Analytics::resetInstance();
+    AnimationCache::destroyInstance();
+    FontAtlasCache::destroyInstance();
     BodyShapeCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
