@@ -4,6 +4,11 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+
 // Static helpers shared by the game: the condition and cost language that gates and prices content, text
 // helpers, which talk an NPC gives, which planets may be travelled to, the player name and the record cipher.
 //
@@ -46,6 +51,22 @@ public:
     // Record cipher: JSON text to XXTEA-enciphered Base64 and back; the empty text when it does not decipher.
     static std::string EncryptString(const std::string& plain, const std::string& key);
     static std::string DecryptString(const std::string& stored, const std::string& key);
+
+    // ---- Full-screen masks that pop-ups sit on (built in ui/UtilMask.cpp) ----
+    // Each is a new, untextured black sprite covering the 640 x 360 design area, centred at (320, 180), at
+    // opacity 200 (0 for the transparent one). The listening ones claim and swallow every touch that begins
+    // while they are on the stage, so only nodes drawn above them (the pop-up's own controls) get touches.
+    //
+    // A touch inside `keep`'s bounding box (its parent's coordinates against the touch's design point) does
+    // nothing; any other touch makes `target` remove itself (with clean-up) at the next action step. Without
+    // `keep`, every touch removes `target`. The mask holds a reference to both until it is cleaned up.
+    static engine::Sprite* GetFullMask(engine::Node* target, engine::Node* keep = nullptr);
+    // Swallows every touch and does nothing else: the pop-up closes itself through its own buttons.
+    static engine::Sprite* GetFullMaskNoRemoveSelf();
+    // The same at opacity 0: an invisible touch blocker.
+    static engine::Sprite* GetFullTransparentMaskNoRemoveSelf();
+    // The dark sprite alone, without a touch listener, for pop-ups with their own touch handling.
+    static engine::Sprite* GetFullMaskOnlySprite();
 
 private:
     static std::string _username;
