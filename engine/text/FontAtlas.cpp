@@ -65,7 +65,7 @@ bool FontAtlas::open(const std::string& fullPath, float pixelSize, float content
     _ascent = TTF_FontAscent(_font);
     _descent = TTF_FontDescent(_font);
     _lineHeight = std::max(TTF_FontLineSkip(_font), 1);
-    _kerning = TTF_GetFontKerning(_font) != 0;
+    _hasKerning = TTF_GetFontKerning(_font) != 0;
     _pageSide = 256;
     while (_pageSide < 2048 && _pageSide < _pixelSize * 16.0f) {
         _pageSide *= 2;
@@ -82,10 +82,15 @@ const GlyphInfo& FontAtlas::getGlyph(char32_t c) {
 }
 
 int FontAtlas::getKerning(char32_t previous, char32_t c) {
-    if (!_kerning || previous == 0) {
+    if (!_hasKerning || previous == 0) {
         return 0;
     }
-    return TTF_GetFontKerningSizeGlyphs32(_font, previous, c);
+    const uint64_t pair = (static_cast<uint64_t>(previous) << 32) | c;
+    auto found = _kerning.find(pair);
+    if (found == _kerning.end()) {
+        found = _kerning.emplace(pair, TTF_GetFontKerningSizeGlyphs32(_font, previous, c)).first;
+    }
+    return found->second;
 }
 
 GlyphInfo FontAtlas::rasterise(char32_t c) {

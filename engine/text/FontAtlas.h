@@ -3,6 +3,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,8 +76,10 @@ private:
     float _contentScale = 1.0f;
     int _pageSide = 256;
     int _ascent = 0, _descent = 0, _lineHeight = 0;
-    bool _kerning = false;
+    bool _hasKerning = false;
     std::unordered_map<char32_t, GlyphInfo> _glyphs;
+    // SDL_ttf loads both glyphs for every kerning query; pairs are asked again and again.
+    std::unordered_map<uint64_t, int> _kerning;
     std::vector<Page> _pages;
 };
 

@@ -7,7 +7,18 @@
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Utf8.h"
 
+#include <cmath>
+
 namespace engine {
+
+namespace {
+
+// A box side or wrap width: negative, NaN and infinite values mean none.
+float extent(float value) {
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
+
+} // namespace
 
 // A letter takes its colour and opacity as the label's own would be: over what the label inherits from its
 // parent, not over the label's own value (which its letters already carry).
@@ -52,8 +63,8 @@ Label* Label::create() {
 Label* Label::createWithTTF(std::string_view text, std::string_view fontFile, float fontSize, const Size& dimensions,
                             TextHAlignment hAlign, TextVAlignment vAlign) {
     Label* label = create();
-    label->_options.width = std::max(dimensions.width, 0.0f);
-    label->_options.height = std::max(dimensions.height, 0.0f);
+    label->_options.width = extent(dimensions.width);
+    label->_options.height = extent(dimensions.height);
     label->_options.hAlign = hAlign;
     label->_options.vAlign = vAlign;
     label->_codePoints = utf8::decode(text);
@@ -65,7 +76,7 @@ Label* Label::createWithTTF(std::string_view text, std::string_view fontFile, fl
 Label* Label::createWithTTF(const TTFConfig& config, std::string_view text, TextHAlignment hAlign, float maxLineWidth) {
     Label* label = create();
     label->_options.hAlign = hAlign;
-    label->_options.wrapWidth = std::max(maxLineWidth, 0.0f);
+    label->_options.wrapWidth = extent(maxLineWidth);
     label->_codePoints = utf8::decode(text);
     label->_text = std::string(text);
     label->setTTFConfig(config);
@@ -75,8 +86,8 @@ Label* Label::createWithTTF(const TTFConfig& config, std::string_view text, Text
 Label* Label::createWithSystemFont(std::string_view text, std::string_view fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     Label* label = create();
-    label->_options.width = std::max(dimensions.width, 0.0f);
-    label->_options.height = std::max(dimensions.height, 0.0f);
+    label->_options.width = extent(dimensions.width);
+    label->_options.height = extent(dimensions.height);
     label->_options.hAlign = hAlign;
     label->_options.vAlign = vAlign;
     label->_codePoints = utf8::decode(text);
@@ -169,8 +180,8 @@ void Label::setVerticalAlignment(TextVAlignment vAlign) {
 }
 
 void Label::setDimensions(float width, float height) {
-    width = std::max(width, 0.0f);
-    height = std::max(height, 0.0f);
+    width = extent(width);
+    height = extent(height);
     if (width != _options.width || height != _options.height) {
         _options.width = width;
         _options.height = height;
@@ -179,7 +190,7 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::setMaxLineWidth(float width) {
-    width = std::max(width, 0.0f);
+    width = extent(width);
     if (width != _options.wrapWidth) {
         _options.wrapWidth = width;
         updateContent();

@@ -173,6 +173,11 @@ TEST_F(LabelTest, WrapWidthIsIgnoredWhenTheBoxHasAWidth) {
     label->setMaxLineWidth(200);
     EXPECT_EQ(label->getStringNumLines(), 2);
     EXPECT_EQ(label->getContentSize().width, 70.0f);
+    // Sizes that are no sizes mean none.
+    label->setDimensions(std::nanf(""), -5);
+    label->setMaxLineWidth(INFINITY);
+    EXPECT_EQ(label->getStringNumLines(), 1);
+    EXPECT_NEAR(label->getContentSize().width, 120.0f, kEps);
 }
 
 TEST_F(LabelTest, AlignsEachLineInsideTheBox) {
