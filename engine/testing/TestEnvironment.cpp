@@ -1,5 +1,6 @@
 #include "engine/testing/TestEnvironment.h"
 
+#include "engine/actions/AnimationCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
@@ -73,6 +74,7 @@ void resetEngine() {
     Director::destroyInstance();
     AutoreleasePool::getInstance().clear();
     services::Analytics::resetInstance();
+    AnimationCache::destroyInstance();
     BodyShapeCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
