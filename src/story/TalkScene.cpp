@@ -15,6 +15,7 @@
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
 #include "story/TalkSceneConstants.h"
+#include "story/TalkScenePopups.h"
 
 namespace Koboru {
 
@@ -343,7 +344,7 @@ void TalkScene::setPopups(ITalkPopups* popups) {
 }
 
 ITalkPopups* TalkScene::getPopups() {
-    return gPopups;
+    return gPopups ? gPopups : &TalkScenePopups::getInstance();
 }
 
 void TalkScene::ResetLinks() {

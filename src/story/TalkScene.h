@@ -75,7 +75,7 @@ public:
     // The level being played, registered by the level scene while one is on screen; null outside levels.
     static void setPlayingLevel(ITalkLevel* level);
     static ITalkLevel* getPlayingLevel();
-    // The builder of the screens that are not the talk's own; null while none is registered.
+    // The builder of the screens that are not the talk's own; the game's own boxes unless another is registered.
     static void setPopups(ITalkPopups* popups);
     static ITalkPopups* getPopups();
     // Forgets both registrations (tests).

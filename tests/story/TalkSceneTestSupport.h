@@ -222,6 +222,7 @@ inline void TalkSceneTest::SetUp() {
     const std::vector<uint8_t> pixels(8 * 8 * 4, 255);
     ASSERT_TRUE(frame.initWithRawData(pixels.data(), 8, 8));
     ASSERT_TRUE(frame.saveToFile(_assets + "images/picture/photo-frame.png"));
+    ASSERT_TRUE(frame.saveToFile(_assets + "images/picture/beach.png"));
     engine::FileUtils::getInstance().setSearchPaths({_assets});
 
     auto backend = std::make_unique<engine::NullAudioBackend>();
