@@ -236,6 +236,7 @@ public:
     int runs = 0;
     int injuries = 0;
     int checkPoint = 0;
+    int ghosts = 0;
 
     b2Body* getB2Body() const override { return _body; }
     void jump() override {}
@@ -259,7 +260,7 @@ public:
     }
     void stop() override {}
     void setCheckPoint(int x) override { checkPoint = x; }
-    void addGhost(int /*count*/) override {}
+    void addGhost(int count) override { ghosts += count; }
     void setRunningMode(bool /*running*/) override {}
 
 private:
