@@ -1,5 +1,6 @@
 // Fuzzes the texture-archive reader under a fixed key: whatever the bytes, unpacking yields either nothing with a
 // reason or a PNG that re-packs and unpacks to itself; a PNG that comes out is decoded as the texture loader would.
+// Input without the archive magic is packed first and must come back unchanged.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -24,10 +25,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Mutated archives rarely keep their checksum; bytes that are no archive are packed as the image instead, so
+    // the decoding behind a sound archive is fuzzed too.
+    std::vector<uint8_t> archive(data, data + size);
+    const bool packed = !engine::TextureArchive::isArchive(data, size);
+    if (packed) {
+        archive = engine::TextureArchive::pack(archive, kKey);
+        if (archive.empty()) {
+            return 0; // nothing to pack
+        }
+    }
     std::string error;
-    const std::vector<uint8_t> png = engine::TextureArchive::unpack(data, size, kKey, error);
-    if (png.empty() == error.empty()) {
-        std::abort(); // exactly one of a result and a reason
+    const std::vector<uint8_t> png = engine::TextureArchive::unpack(archive.data(), archive.size(), kKey, error);
+    if (png.empty() == error.empty() || (packed && png != std::vector<uint8_t>(data, data + size))) {
+        std::abort(); // exactly one of a result and a reason; what was packed comes back
     }
     if (png.empty()) {
         return 0;
