@@ -3,6 +3,7 @@
 #include "engine/events/EventKeyboard.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -18,9 +19,10 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// from_chars also reads "nan" and "inf", which are no place on the screen.
 bool toFloat(const std::string& s, float& out) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && end == s.data() + s.size();
+    return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
 }
 
 bool toInt(const std::string& s, int& out) {

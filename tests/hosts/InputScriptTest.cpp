@@ -44,9 +44,20 @@ TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
         const char* text;
         int line;
     } cases[] = {
-        {"wait\n", 1},           {"wait -1\n", 1},        {"tap 1\n", 1},          {"wait 2\ntap x 3\n", 2},
-        {"drag 0 0 1 1 0\n", 1}, {"key sideways a\n", 1}, {"key down nokey\n", 1}, {"jump 3\n", 1},
-        {"shot\n", 1},           {"quit now\n", 1},       {"background 3\n", 1},
+        {"wait\n", 1},
+        {"wait -1\n", 1},
+        {"tap 1\n", 1},
+        {"wait 2\ntap x 3\n", 2},
+        {"drag 0 0 1 1 0\n", 1},
+        {"key sideways a\n", 1},
+        {"key down nokey\n", 1},
+        {"jump 3\n", 1},
+        {"shot\n", 1},
+        {"quit now\n", 1},
+        {"tap nan 3\n", 1},
+        {"move 1 -inf\n", 1},
+        {"drag 0 0 infinity 1 5\n", 1},
+        {"background 3\n", 1},
     };
     for (const auto& c : cases) {
         const ParsedScript script = parseInputScript(c.text);
