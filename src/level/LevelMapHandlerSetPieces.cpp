@@ -61,6 +61,19 @@ bool takeOnce(LevelMapHandler::behavior& rule) {
     return true;
 }
 
+// Box2D 2.4 leaves a dynamic body whose fixtures have no density without mass, so neither gravity nor a joint
+// would move it; the wheel's parts weigh the kilogram that older Box2D gave such a body.
+void giveMassIfNone(b2Body* body) {
+    if (body->GetMass() > 0.0f) {
+        return;
+    }
+    b2MassData mass;
+    mass.mass = kMasslessBodyMass;
+    mass.center.SetZero();
+    mass.I = 0.0f;
+    body->SetMassData(&mass);
+}
+
 engine::Animation* carriageAnimation() {
     std::vector<engine::SpriteFrame*> frames;
     for (int i = kCarriageFirstFrame; i <= kCarriageLastFrame; ++i) {
@@ -222,6 +235,7 @@ void LevelMapHandler::hangCabin(b2Body* hub, KBObject& cabin, int index) {
     const b2Vec2 anchor = hub->GetPosition() + kRimRadius * b2Vec2(std::cos(angle), std::sin(angle));
     cabinBody->SetType(b2_dynamicBody);
     cabinBody->SetFixedRotation(true);
+    giveMassIfNone(cabinBody);
 
     b2BodyDef pivotDef;
     pivotDef.type = b2_dynamicBody;
@@ -241,6 +255,7 @@ void LevelMapHandler::hangCabin(b2Body* hub, KBObject& cabin, int index) {
     fixture.filter.categoryBits = 0;
     fixture.filter.maskBits = 0;
     pivot->CreateFixture(&fixture);
+    giveMassIfNone(pivot);
 
     b2World& world = *_world->getB2World();
     b2RevoluteJointDef rim;

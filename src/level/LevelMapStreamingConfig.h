@@ -98,6 +98,8 @@ constexpr float kPivotRadius = 0.1f;
 constexpr float kPivotGravityScale = 1.0f;
 constexpr float kHubMaxMotorTorque = 10.0f;
 constexpr float kCabinJointLength = 0.1f;
+// Kilograms a dynamic wheel part without density weighs.
+constexpr float kMasslessBodyMass = 1.0f;
 // 10 degrees per second.
 constexpr float kHubAngularVelocity = 0.1745329f;
 
