@@ -64,7 +64,8 @@ void LevelMapHandler::setActionFactory(ActionFactory factory) {
 }
 
 void LevelMapHandler::UpdateGround() {
-    if (!_pool) {
+    // Without the world node there is nowhere to show objects, so the queues keep them.
+    if (!_pool || !_pool->getParentNode()) {
         return;
     }
     const float ahead = _elapsedTime * _properties.speed;

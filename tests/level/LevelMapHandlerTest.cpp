@@ -171,8 +171,6 @@ protected:
         if (!_handler) {
             throw std::runtime_error("the test map did not load");
         }
-        // Loading also streams the first screen in; these tests look at what loading queued.
-        _handler->LoadMapData();
         return *_handler;
     }
     void write(const TestMap& map, const std::string& file = kMapFile) { _content->write(file, mapXml(map)); }
@@ -548,6 +546,7 @@ TEST_F(LevelMapHandlerTest, FailedReloadKeepsTheLoadedMapAndAGoodOneRewindsTheLe
     EXPECT_EQ(world.getScore(), 0);
     EXPECT_EQ(handler.getElapsedTime(), 0.0f);
     EXPECT_EQ(handler.getSpeed(), 1.0f);
+    // With a world node the reload streamed the first screen in; the queue is looked at as loading left it.
     handler.LoadMapData();
     EXPECT_EQ(kindAtColumn(handler, 0), config::kKindObject);
     EXPECT_EQ(handler.getBehaviors().count(102), 1u);
