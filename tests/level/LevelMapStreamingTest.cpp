@@ -341,6 +341,21 @@ TEST_F(LevelMapStreamingTest, ObjectsAppearWithin840PxOfTheVisibleLeftEdgeAndNot
     EXPECT_TRUE(handler.getEventDataQueue().empty());
 }
 
+TEST_F(LevelMapStreamingTest, TheCatStartsAtTheStartPointAboveTheLayersWithTheGhostsTheRecordHolds) {
+    Koboru::GameRecord::getInstance().SetSystemItemCount(streaming::kGhostSizeKey, 3);
+    TestMap map = groundMap(40);
+    map.properties = property("ghost", "bool", "true");
+    load(map);
+    EXPECT_EQ(_cat->getOriPosition(), (engine::Vec2{100.0f + 10.0f, 40.0f + 20.0f}));
+    EXPECT_EQ(_cat->getSpeed(), 60.0f);
+    EXPECT_EQ(_cat->getParent(), KBWorld::getInstance().getWorldNode());
+    EXPECT_EQ(_cat->getLocalZOrder(), 4 * 5 + 1);
+    EXPECT_NE(_cat->getB2Body(), nullptr);
+    EXPECT_EQ(_cat->checkPoint, 100);
+    EXPECT_EQ(_cat->ghosts, (std::vector<int>{3}));
+    EXPECT_EQ(Koboru::GameRecord::getInstance().GetSystemItemCount(streaming::kGhostSizeKey), 0);
+}
+
 TEST_F(LevelMapStreamingTest, InitAllAtFirstMakesEveryTileButAreasStillStream) {
     TestMap map = groundMap();
     map.properties = property("init_all_at_first", "bool", "true");
