@@ -611,6 +611,33 @@ TEST_F(LevelMapStreamingTest, TutorialWallsOpenInCounterOrderWithTheirTalks) {
     EXPECT_EQ(LevelMapHandler::getTutorialWallCounter(), 2);
 }
 
+TEST_F(LevelMapStreamingTest, TheSixthWallsTalkEndsWithTheBagHintAndTheCounterOutlivesTheWalls) {
+    TestMap map = groundMap(40);
+    for (int id = 1; id <= 6; ++id) {
+        map.events += objectXml(map, "wall_point", 300.0f + 40.0f * static_cast<float>(id), 32, 20, 64,
+                                property("WALL_ID", "int", std::to_string(id)));
+    }
+    LevelMapHandler& handler = load(map);
+    SceneCalls scene;
+    handler.setSceneHooks(scene.hooks());
+    for (int id = 1; id <= 6; ++id) {
+        handler.BeginnerShowNext();
+        ASSERT_EQ(scene.talks.size(), static_cast<size_t>(id));
+        EXPECT_EQ(scene.talks.back(), "story/chapter1.json|begin3|" + std::to_string(id + 8));
+        scene.talkEnd();
+        EXPECT_EQ(scene.hints.size(), id == 6 ? 1u : 0u) << "wall " << id;
+    }
+    EXPECT_EQ(scene.hints.front(), (engine::Rect{540.0f, 310.0f, 40.0f, 40.0f}));
+    EXPECT_EQ(scene.resumes, 6);
+    EXPECT_EQ(used(kind::kOpenWall).size(), 6u);
+    // No seventh wall: nothing happens, and the counter waits for one.
+    handler.BeginnerShowNext();
+    EXPECT_EQ(scene.talks.size(), 6u);
+    EXPECT_EQ(LevelMapHandler::getTutorialWallCounter(), 7);
+    ASSERT_TRUE(handler.LoadTmx(kMapFile));
+    EXPECT_EQ(LevelMapHandler::getTutorialWallCounter(), 7);
+}
+
 TEST_F(LevelMapStreamingTest, SlideComesAndGoesWithItsTrigger) {
     TestMap map = groundMap(40);
     map.events += customEvent(map, streaming::kCbidSlideTrigger, 200, 60, property("Trigger", "bool", "true")) +
