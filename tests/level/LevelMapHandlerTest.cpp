@@ -546,6 +546,8 @@ TEST_F(LevelMapHandlerTest, FailedReloadKeepsTheLoadedMapAndAGoodOneRewindsTheLe
     EXPECT_EQ(world.getScore(), 0);
     EXPECT_EQ(handler.getElapsedTime(), 0.0f);
     EXPECT_EQ(handler.getSpeed(), 1.0f);
+    // With a world node the reload streamed the first screen in; the queue is looked at as loading left it.
+    handler.LoadMapData();
     EXPECT_EQ(kindAtColumn(handler, 0), config::kKindObject);
     EXPECT_EQ(handler.getBehaviors().count(102), 1u);
     EXPECT_EQ(handler.getBehaviors().count(101), 0u);
