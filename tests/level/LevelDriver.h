@@ -275,7 +275,7 @@ public:
             if (kbid == 0) {
                 continue;
             }
-            KBObject* object = _pool->getResource(kbid);
+            KBObject* object = pool().getResource(kbid);
             object->SetID(kbid);
             object->setFlippedX(cell.flippedX);
             const engine::Vec2 corner = _map->getCellPosition(cell);
@@ -290,7 +290,7 @@ public:
         }
         for (auto& areas = _map->getEventDataQueue(); !areas.empty(); areas.pop()) {
             const LevelMapHandler::eventdata& area = areas.top();
-            KBObject* object = _pool->getResource(Koboru::KBObjectConfig::kEventAreaKind);
+            KBObject* object = pool().getResource(Koboru::KBObjectConfig::kEventAreaKind);
             object->SetID(Koboru::KBObjectConfig::kEventAreaKind, area.width, area.height, area.categoryBits,
                           area.maskBits);
             object->SetXYSA(area.x, area.y, 0.0f, 0.0f);
@@ -333,7 +333,7 @@ public:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             world().update(_map->getSpeed() / 60.0f);
-            _pool->checkPool();
+            pool().checkPool();
             engine::testing::advanceFrames(1);
             ++_record.frames;
             if (_cat && _cat->isUnbeatable()) {
@@ -370,7 +370,8 @@ public:
     const Record& record() const { return _record; }
     Player* cat() const { return _cat.get(); }
     LevelMapHandler* map() const { return _map.get(); }
-    Koboru::KBObjectPool& pool() const { return *_pool; }
+    // The map streams what is near the start through its own pool; the driver makes the rest through the same one.
+    Koboru::KBObjectPool& pool() const { return _map && _map->getPool() ? *_map->getPool() : *_pool; }
     engine::Node* worldNode() const { return _worldNode.get(); }
     static KBWorld& world() { return KBWorld::getInstance(); }
 
