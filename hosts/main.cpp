@@ -1,15 +1,23 @@
 #include "desktop/DesktopHost.h"
 #include "headless/HeadlessHost.h"
+#if KOBORU_HAS_GAME
+#include "preview/PreviewApplication.h"
+#endif
 #include "sample/EngineSample.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
 void printUsage() {
-    std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--assets DIR] [--data DIR]\n");
+    std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--assets DIR] [--data DIR]"
+#if KOBORU_HAS_GAME
+                         " [--preview NAME]"
+#endif
+                         "\n");
 }
 
 bool parseCount(const char* text, int& out) {
@@ -27,6 +35,7 @@ bool parseCount(const char* text, int& out) {
 int main(int argc, char** argv) {
     HeadlessOptions options;
     bool headless = false;
+    std::string previewName;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -43,6 +52,8 @@ int main(int argc, char** argv) {
             options.assetsDir = argv[++i];
         } else if (arg == "--data" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--preview" && hasValue) {
+            previewName = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
@@ -52,7 +63,22 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    sample::SampleApplication app;
+    std::unique_ptr<engine::Application> chosen;
+    if (!previewName.empty()) {
+#if KOBORU_HAS_GAME
+        if (!preview::PreviewApplication::isKnownName(previewName)) {
+            std::fprintf(stderr, "koboru: unknown preview %s (talk:ID, dialog:KIND, hint)\n", previewName.c_str());
+            return 2;
+        }
+        chosen = std::make_unique<preview::PreviewApplication>(previewName);
+#else
+        std::fprintf(stderr, "koboru: --preview needs the game, and this build has none\n");
+        return 2;
+#endif
+    } else {
+        chosen = std::make_unique<sample::SampleApplication>();
+    }
+    engine::Application& app = *chosen;
     if (!headless) {
         const int code = runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir});
         if (code != kNoWindow) {

@@ -1,0 +1,248 @@
+#include "preview/PreviewApplication.h"
+
+#include "data/ItemHelper.h"
+#include "data/LanguageHelper.h"
+#include "data/LevelSettingHelper.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/render/TextureArchive.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "sample/EngineSample.h"
+#include "story/QuestManager.h"
+#include "story/StoryHelper.h"
+#include "story/TalkScene.h"
+#include "ui/BagViewDialog.h"
+#include "ui/CraftViewDialog.h"
+#include "ui/Dialog.h"
+#include "ui/DressViewDialog.h"
+#include "ui/EditBoxDialog.h"
+#include "ui/LevelViewDialog.h"
+#include "ui/MaskHint.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifndef KOBORU_ARCHIVE_KEY
+#define KOBORU_ARCHIVE_KEY ""
+#endif
+
+namespace preview {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTalkPrefix = "talk:";
+constexpr const char* kDialogPrefix = "dialog:";
+constexpr const char* kHintName = "hint";
+constexpr std::array<const char*, 6> kDialogKinds{"plain", "dress", "craft", "level", "bag", "edit"};
+constexpr const char* kResultKey = "preview";
+// The sheets are numbered from 1; a folder has at most this many.
+constexpr int kMaxSheets = 16;
+constexpr std::array<const char*, 3> kSheetPrefixes{"images/common/common-", "images/mirrowen/tachie/tachie-",
+                                                    "images/item/item-"};
+
+// What the previews show: a dress, a craftable item and a level point of the shipped catalogues.
+constexpr const char* kDressItem = "30130";
+constexpr const char* kCraftItem = "1008";
+constexpr const char* kBagItem = "2001";
+constexpr const char* kLevel = "tapir-1";
+// Around the sample scene's button.
+constexpr Rect kHintRect{30, 160, 120, 40};
+const Color4B kBackground{205, 214, 226, 255};
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string dialogKind(const std::string& name) {
+    return startsWith(name, kDialogPrefix) ? name.substr(std::char_traits<char>::length(kDialogPrefix)) : "";
+}
+
+void record(const std::string& result) {
+    log("preview: %s", result.c_str());
+    UserDefault::getInstance().setStringForKey(kResultKey, result);
+}
+
+// The build's "K0,K1,K2,K3"; an empty or malformed setting leaves the key unset (plain sheets still load).
+void setArchiveKey(const std::string& text) {
+    std::array<uint32_t, 4> key{};
+    size_t start = 0;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (start >= text.size()) {
+            return;
+        }
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(text.c_str() + start, &end, 0);
+        if (end == text.c_str() + start || value > 0xFFFFFFFFull || (*end != ',' && *end != '\0')) {
+            return;
+        }
+        key[i] = static_cast<uint32_t>(value);
+        start = static_cast<size_t>(end - text.c_str()) + 1;
+    }
+    TextureArchive::setArchiveKey(key[0], key[1], key[2], key[3]);
+}
+
+// The text table, the item and level catalogues, and the sheets holding the frames, portraits and item pictures.
+void loadContent() {
+    setArchiveKey(KOBORU_ARCHIVE_KEY);
+    LanguageHelper language;
+    ItemHelper items;
+    LevelSettingHelper levels;
+    FileUtils& files = FileUtils::getInstance();
+    for (const char* prefix : kSheetPrefixes) {
+        for (int i = 1; i <= kMaxSheets; ++i) {
+            const std::string sheet = prefix + std::to_string(i) + ".plist";
+            if (!files.isFileExist(sheet)) {
+                break;
+            }
+            if (!SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) {
+                log("preview: cannot load %s", sheet.c_str());
+            }
+        }
+    }
+}
+
+void showTalk(Scene* scene, const std::string& talkId) {
+    Koboru::TalkScene* talk = Koboru::TalkScene::create();
+    talk->setCallBack([](Koboru::TalkScene* t) { log("preview: talk %s ended", t->getCurrentTalkId().c_str()); });
+    scene->addChild(talk);
+    std::vector<TalkSetting> lines;
+    if (QuestManager::getInstance().getQuestTalkSetting(talkId, lines)) {
+        talk->setQuestKey(talkId);
+        return;
+    }
+    // A story key is "<first>-<second>"; the part after the last dash is the second.
+    const size_t dash = talkId.rfind('-');
+    if (dash == std::string::npos) {
+        log("preview: %s is neither a quest talk nor a story key", talkId.c_str());
+    }
+    talk->setStoryKey(StoryHelper::kStoryFile, talkId.substr(0, dash),
+                      dash == std::string::npos ? std::string() : talkId.substr(dash + 1));
+    talk->Show();
+}
+
+// Every button of a dialog records itself under the dialog's kind.
+void recordButtons(Dialog* dialog, const std::string& kind) {
+    dialog->setYesButtonCallBack([kind](Dialog*) { record("dialog:" + kind + ":yes"); });
+    dialog->setNoButtonCallBack([kind](Dialog*) { record("dialog:" + kind + ":no"); });
+}
+
+Dialog* makeDialog(const std::string& kind) {
+    if (kind == "plain") {
+        Dialog* dialog = Dialog::create();
+        dialog->setInfo(LanguageHelper::getString("enter_name"));
+        recordButtons(dialog, kind);
+        return dialog;
+    }
+    if (kind == "dress") {
+        const ItemSetting item = ItemHelper::getItemSetting(kDressItem);
+        DressViewDialog* dialog = DressViewDialog::create();
+        dialog->setFrameName(item.picture);
+        dialog->setTitleAndDesc(item.name, item.material);
+        recordButtons(dialog, kind);
+        dialog->setTryButtonCallBack([](Dialog*) { record("dialog:dress:try"); });
+        return dialog;
+    }
+    if (kind == "craft") {
+        const ItemSetting item = ItemHelper::getItemSetting(kCraftItem);
+        CraftViewDialog* dialog = CraftViewDialog::create();
+        dialog->setFrameName(item.picture);
+        dialog->setTitleAndDesc(item.name, item.material);
+        recordButtons(dialog, kind);
+        return dialog;
+    }
+    if (kind == "level") {
+        const LevelSetting level = LevelSettingHelper::getLevelSetting(kLevel);
+        LevelViewDialog* dialog = LevelViewDialog::create();
+        dialog->setTitleAndDesc(level.name, LanguageHelper::getString("level_info_regular_reward"));
+        dialog->setFrameName(ItemHelper::getItemSetting(level.item1).picture,
+                             ItemHelper::getItemSetting(level.item2).picture,
+                             ItemHelper::getItemSetting(level.item3).picture);
+        // The first reward as one already seen, the others still unknown.
+        dialog->setBlackFrame(false, true, true);
+        recordButtons(dialog, kind);
+        return dialog;
+    }
+    if (kind == "bag") {
+        const ItemSetting item = ItemHelper::getItemSetting(kBagItem);
+        BagViewDialog* dialog = BagViewDialog::create();
+        dialog->setFrameName(item.picture);
+        dialog->setInfo(item.name);
+        recordButtons(dialog, kind);
+        return dialog;
+    }
+    if (kind == "edit") {
+        EditBoxDialog* dialog = EditBoxDialog::create();
+        dialog->SetDefaultValue(LanguageHelper::getString("enter_name"), LanguageHelper::getString("enter_name"), "");
+        dialog->setYesButtonCallBack(
+            [](Dialog* d) { record("dialog:edit:yes:" + static_cast<EditBoxDialog*>(d)->GetString()); });
+        dialog->setNoButtonCallBack([](Dialog*) { record("dialog:edit:no"); });
+        return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool PreviewApplication::isKnownName(const std::string& name) {
+    if (name == kHintName ||
+        (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
+        return true;
+    }
+    const std::string kind = dialogKind(name);
+    for (const char* known : kDialogKinds) {
+        if (kind == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PreviewApplication::applicationDidFinishLaunching() {
+    if (!isKnownName(_name)) {
+        log("preview: unknown name %s", _name.c_str());
+        return false;
+    }
+    Director& director = Director::getInstance();
+    director.setAnimationInterval(1.0f / 60.0f);
+    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
+    loadContent();
+
+    if (_name == kHintName) {
+        // Over the sample scene, so the touch the hint lets through presses the button under it.
+        Scene* scene = sample::createEngineSampleScene();
+        if (MaskHint* hint = MaskHint::create(kHintRect)) {
+            hint->setFinishCallBack([](MaskHint*) { record("hint:finished"); });
+            scene->addChild(hint, 100);
+        }
+        director.runWithScene(scene);
+        return true;
+    }
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBackground), -1);
+    if (startsWith(_name, kTalkPrefix)) {
+        showTalk(scene, _name.substr(std::char_traits<char>::length(kTalkPrefix)));
+    } else if (Dialog* dialog = makeDialog(dialogKind(_name))) {
+        scene->addChild(dialog);
+    }
+    director.runWithScene(scene);
+    return true;
+}
+
+void PreviewApplication::applicationDidEnterBackground() {
+    Director::getInstance().stopAnimation();
+}
+
+void PreviewApplication::applicationWillEnterForeground() {
+    Director::getInstance().startAnimation();
+}
+
+} // namespace preview

@@ -1,0 +1,41 @@
+# Runs one headless preview script on a fresh data folder, then checks the save it left with koboru-record.
+#   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR
+#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] -P RunPreview.cmake
+# CONDITIONS are condition strings that must hold (koboru-record check); KEY's stored text must equal EXPECT;
+# the program's output must match OUTPUT.
+foreach(required KOBORU RECORD PREVIEW SCRIPT DATA)
+    if(NOT DEFINED ${required})
+        message(FATAL_ERROR "RunPreview: ${required} is not set")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+execute_process(COMMAND ${KOBORU} --headless --preview ${PREVIEW} --script ${SCRIPT} --data ${DATA}/
+                RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
+message("${run_output}")
+if(NOT run_result EQUAL 0)
+    message(FATAL_ERROR "koboru --preview ${PREVIEW} failed (${run_result}):\n${run_error}")
+endif()
+if(DEFINED OUTPUT AND NOT "${run_output}${run_error}" MATCHES "${OUTPUT}")
+    message(FATAL_ERROR "koboru --preview ${PREVIEW}: the output does not match ${OUTPUT}:\n${run_error}")
+endif()
+
+set(store ${DATA}/UserDefault.sqlite)
+# Conditions are separated by "|" since a condition string has commas of its own.
+string(REPLACE "|" ";" condition_list "${CONDITIONS}")
+foreach(condition IN LISTS condition_list)
+    execute_process(COMMAND ${RECORD} --store ${store} check ${condition} RESULT_VARIABLE check_result
+                    OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output)
+    if(NOT check_result EQUAL 0)
+        message(FATAL_ERROR "after ${PREVIEW}: ${condition} does not hold:\n${check_output}")
+    endif()
+endforeach()
+
+if(DEFINED KEY)
+    execute_process(COMMAND ${RECORD} --store ${store} dump ${KEY} RESULT_VARIABLE dump_result
+                    OUTPUT_VARIABLE stored ERROR_VARIABLE dump_error OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT dump_result EQUAL 0 OR NOT stored STREQUAL EXPECT)
+        message(FATAL_ERROR "after ${PREVIEW}: ${KEY} is \"${stored}\", not \"${EXPECT}\" ${dump_error}")
+    endif()
+endif()
