@@ -2,7 +2,6 @@
 
 #include "engine/actions/AnimationCache.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/text/FontAtlasCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -18,6 +17,7 @@
 #include "engine/services/Social.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/testing/ResetHooks.h"
+#include "engine/text/FontAtlasCache.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 
 namespace content {
 
-// Paints one piece of placeholder art: a flat shape in the spec's colour chosen by its style, with the label
+// Paints one piece of placeholder art: a flat shape in the manifest's colour chosen by its style, with the label
 // drawn small on it. Frames of a numbered sequence get a marker that steps along the bottom edge, so a running
 // animation is visible. Styles without a label (particle sprites) stay plain.
 class ArtPainter {
