@@ -105,6 +105,8 @@ Image ArtPainter::paint(const ArtSpec& spec) {
         img.fillRoundRect(0, 0, fw, fh, corner * 0.6f, base);
         img.strokeRoundRect(0, 0, fw, fh, corner * 0.6f, std::min(8.0f, corner * 0.3f), edge);
         img.strokeRoundRect(10, 10, fw - 20, fh - 20, corner * 0.35f, 2.0f, light);
+        // A label in the middle would be stretched across every box the frame makes.
+        drawLabel = false;
     } else if (s == "button" || s == "tag") {
         const float r = std::min(fw, fh) * 0.22f;
         img.fillRoundRect(0, 0, fw, fh, r, base);
