@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/io/TMXProperties.h"
 #include "engine/scene/Node.h"
+#include "level/KBObject.h"
+#include "level/KBObjectPool.h"
 #include "level/KBWorld.h"
 
 #include <cmath>
@@ -37,6 +39,10 @@ bool hasCatalogueEntry(int32_t kbid) {
 
 } // namespace
 
+LevelMapHandler::LevelMapHandler() = default;
+
+LevelMapHandler::~LevelMapHandler() = default;
+
 LevelMapHandler* LevelMapHandler::create(const std::string& tmxFile, const std::string& npcId) {
     auto* handler = new LevelMapHandler();
     if (!handler->initWithTMXFile(tmxFile, npcId)) {
@@ -55,6 +61,8 @@ bool LevelMapHandler::initWithTMXFile(const std::string& tmxFile, const std::str
     PhysicalHelper catalogue;
     _npcId = npcId;
     _world = &KBWorld::getInstance();
+    _pool = std::make_unique<KBObjectPool>(_world->getWorldNode());
+    createScenerySprites();
     _mapInfo.reset();
     return LoadTmx(tmxFile);
 }
@@ -72,11 +80,19 @@ bool LevelMapHandler::LoadTmx(const std::string& tmxFile) {
             worldNode->setPosition(_mapOffset, 0.0f);
         }
     }
+    // The pool removes them on its next check.
+    if (_pool) {
+        for (const auto& object : _pool->getUsedList()) {
+            object->setIsDead(true);
+        }
+    }
     _elapsedTime = 0.0f;
     _mapInfo = info;
     readMapProperties();
     LoadTilesMapping();
     LoadMapData();
+    UpdateGround();
+    LoadBackGround();
     return true;
 }
 

@@ -7,16 +7,26 @@
 #include "engine/base/Vec2.h"
 #include "engine/io/TMXMapInfo.h"
 #include "engine/scene/Layer.h"
+#include "engine/sprites/Sprite.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class b2Body;
+
 namespace Koboru {
 
+class IKBObjectAction;
+class IPlayer;
+class KBObject;
+class KBObjectPool;
 class KBWorld;
 
 // Names and numbers the level maps are written with.
@@ -202,8 +212,82 @@ public:
     float getElapsedTime() const { return _elapsedTime; }
     void setElapsedTime(float seconds) { _elapsedTime = seconds; }
 
+    // What the level scene does for the set pieces. A hook left empty is skipped, and a talk that cannot be
+    // opened counts as ended at once, so a level without its scene still runs its set pieces to the end.
+    struct LevelSceneHooks {
+        std::function<void()> pause;
+        std::function<void()> resume;
+        // A story talk (story file, key, step as text) over the level; onEnd runs when it closes.
+        std::function<void(const std::string& story, const std::string& key, const std::string& step,
+                           std::function<void()> onEnd)>
+            openTalk;
+        // The quest talk of key; onEnd gets the item the talk gave, 0 for none.
+        std::function<void(const std::string& questKey, std::function<void(int itemId)> onEnd)> openQuestTalk;
+        // Ends the level (a ride whose quest talk was not completed).
+        std::function<void()> finish;
+        // The tutorial hint mask over rect (design space) on the level scene.
+        std::function<void(const engine::Rect& rect, int zOrder)> showHint;
+        // The level's key, for the per-level reward counters.
+        std::function<std::string()> levelKey;
+    };
+    void setSceneHooks(LevelSceneHooks hooks) { _hooks = std::move(hooks); }
+
+    // Movement behaviours are made through this factory from a behaviour's type (0 patrol waiting for the cat,
+    // 1 move, 2 patrol, 3 move a distance) and properties; it returns an autoreleased behaviour or null. The
+    // behaviours install it; without one, objects with a movement behaviour stand still.
+    using ActionFactory = std::function<IKBObjectAction*(int type, const engine::ValueMap& properties)>;
+    static void setActionFactory(ActionFactory factory);
+
+    // The slide and its trigger and the tutorial wall counter outlive the level; this puts them back to the
+    // start of the process (tests only), and drops the action factory.
+    static void ResetSharedState();
+    static int getTutorialWallCounter();
+    static bool getSlideTrigger();
+    static KBObject* getSlideObject();
+
+    // The frame step, once per displayed frame (dt is not used): scenery, streaming, the world's step, the set
+    // pieces, removal of dead objects and the camera.
+    void updateWithPlayerLocation(float dt);
+    // Makes objects from the queues up to the frontiers: cells whose column starts left of the tile frontier and
+    // event areas whose left edge is left of the event frontier. Before the first scroll tiles come up to 720 px
+    // and areas up to 840 px; after it both come up to 840 px right of the visible left edge.
+    void UpdateGround();
+    // The three rows' pictures, the blossoms, the mask and the scenery spawner from the map properties.
+    void LoadBackGround();
+    // Scrolls the rows by dx pixels (the near row fully, the middle 1/7, the far 1/14), wrapping their copies.
+    void backGroundUpdate(float dx);
+    // Places the cat at the start point and adds it to the world node; cat must also be an IPlayer (the level's
+    // Player is). Ghosts follow when the map asks for them.
+    void addPlayer(KBObject* cat);
+
+    // Runs the set piece of every custom-event rectangle that holds the cat.
+    void CheckCustomBehavior();
+    // Puts the slide up (on) or takes it away; nothing when on is the last trigger value.
+    void TapirSliderAction(bool on);
+    // The cat slides down when it stands idle on the ground.
+    void TapirSliderAnimation();
+    // Hangs the cabins from the hub and turns it; nothing without a hub.
+    void FerrisWheelAnimation();
+    // Opens the tutorial wall the counter names and tells its talk; nothing when no wall has that id.
+    void BeginnerShowNext();
+    // The quest talk, then the cat rides the dinosaur; nothing without a dinosaur.
+    void DinosaurRideAnimation();
+    void AddBirdEnvirment();
+    void AddDinosaurEnvirment();
+    // Refreshes the picture of every speech bubble in use (after a talk may have changed the quests).
+    void UpdateDialogStatus();
+
+    KBObjectPool* getPool() const { return _pool.get(); }
+    KBObject* getPlayer() const { return _player.get(); }
+    // The sprite of a background row (0 near, 1 middle, 2 far) in a role (0 left, 1 current, 2 right).
+    engine::Sprite* getBackground(int row, int role) const;
+    engine::Sprite* getMaskSprite() const { return _mask.get(); }
+    using SceneryCallback = void (LevelMapHandler::*)();
+    SceneryCallback getSceneryCallback() const { return _sceneryCallback; }
+
 protected:
-    LevelMapHandler() = default;
+    LevelMapHandler();
+    ~LevelMapHandler() override;
 
 private:
     void readMapProperties();
@@ -229,6 +313,30 @@ private:
     std::string _dialogLayerName;
     float _mapOffset = 0.0f;
     float _elapsedTime = 0.0f;
+
+    void createScenerySprites();
+    // Moves the map by step pixels to the left (negative: right) and the world and rows with it.
+    void scrollBy(float step);
+    void updateCamera();
+    void makeCellObject(const mapdata& cell, int32_t kbid);
+    void makeEventArea(const eventdata& area);
+    // A set-piece object of kind placed at (x, y) bottom-left, drawn over the map and shown.
+    KBObject* makeSetPieceObject(int kbid, float x, float y, float speed, int zOrder);
+    // The first object in use of the kind (pool order), or null.
+    KBObject* findUsed(int kbid) const;
+    IPlayer* playerControls() const;
+    void hangCabin(b2Body* hub, KBObject& cabin, int index);
+    void finishRide(const std::string& questKey, int countBefore, int itemId);
+    void pauseScene() const;
+    void resumeScene() const;
+
+    std::unique_ptr<KBObjectPool> _pool;
+    // [row][role]: rows near, middle, far; roles left, current, right.
+    std::array<std::array<engine::RefPtr<engine::Sprite>, 3>, 3> _backgrounds;
+    engine::RefPtr<engine::Sprite> _mask;
+    SceneryCallback _sceneryCallback = nullptr;
+    engine::RefPtr<KBObject> _player;
+    LevelSceneHooks _hooks;
 };
 
 } // namespace Koboru

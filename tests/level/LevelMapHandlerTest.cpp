@@ -171,6 +171,8 @@ protected:
         if (!_handler) {
             throw std::runtime_error("the test map did not load");
         }
+        // Loading also streams the first screen in; these tests look at what loading queued.
+        _handler->LoadMapData();
         return *_handler;
     }
     void write(const TestMap& map, const std::string& file = kMapFile) { _content->write(file, mapXml(map)); }
@@ -546,6 +548,7 @@ TEST_F(LevelMapHandlerTest, FailedReloadKeepsTheLoadedMapAndAGoodOneRewindsTheLe
     EXPECT_EQ(world.getScore(), 0);
     EXPECT_EQ(handler.getElapsedTime(), 0.0f);
     EXPECT_EQ(handler.getSpeed(), 1.0f);
+    handler.LoadMapData();
     EXPECT_EQ(kindAtColumn(handler, 0), config::kKindObject);
     EXPECT_EQ(handler.getBehaviors().count(102), 1u);
     EXPECT_EQ(handler.getBehaviors().count(101), 0u);
