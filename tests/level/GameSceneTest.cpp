@@ -1,0 +1,311 @@
+#include "level/GameScene.h"
+
+#include "../data/DataTestSupport.h"
+#include "CatSkeletonFixture.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/BodyShapeCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/testing/Frames.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "level/KBObjectContact.h"
+#include "level/KBWorld.h"
+#include "level/LevelMapHandler.h"
+#include "level/Player.h"
+#include "level/SkeletonOperation.h"
+#include "record/GameRecord.h"
+#include "record/User.h"
+#include "story/QuestManager.h"
+#include "story/TalkScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using Koboru::GameScene;
+using Koboru::KBWorld;
+namespace config = Koboru::GameSceneConfig;
+
+namespace {
+
+constexpr int kTile = 32;
+constexpr int kColumns = 30;
+constexpr int kRows = 6;
+
+// gid 1 is solid ground, kind 101.
+constexpr const char* kCatalogue =
+    R"({"info": [{"kbid": 101, "picture": "ground.png", "physics_category_bits": 1, "physics_mask_bits": 65535}]})";
+
+// A map kColumns x kRows tiles at speed 1 with the start point at (startX, startY) pixels; with ground, the
+// bottom row is solid.
+std::string mapXml(bool ground, float startX, float startY) {
+    std::string cells;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            cells += (cells.empty() ? "" : ",");
+            cells += (ground && row == kRows - 1) ? "1" : "0";
+        }
+    }
+    const float top = static_cast<float>(kRows * kTile) - startY;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"" +
+           std::to_string(kColumns) + "\" height=\"" + std::to_string(kRows) +
+           "\" tilewidth=\"32\" tileheight=\"32\"><properties><property name=\"speed\" type=\"float\" "
+           "value=\"1\"/></properties>"
+           "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"1\" "
+           "columns=\"1\"><image source=\"ground.png\" width=\"32\" height=\"32\"/>"
+           "<tile id=\"0\"><properties><property name=\"KBID\" type=\"int\" value=\"101\"/></properties></tile>"
+           "</tileset><layer name=\"default\" width=\"" +
+           std::to_string(kColumns) + "\" height=\"" + std::to_string(kRows) + "\"><data encoding=\"csv\">" + cells +
+           "</data></layer><objectgroup name=\"event\"><object name=\"start_point\" x=\"" + std::to_string(startX) +
+           "\" y=\"" + std::to_string(top) + "\" width=\"10\" height=\"10\"/></objectgroup></map>\n";
+}
+
+class GameSceneTest : public data_test::RecordTest {
+protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        resetLevel();
+        engine::setLogSink([this](engine::LogLevel, const std::string& line) { _log.push_back(line); });
+        engine::Director::getInstance().setContentScaleFactor(1.0f);
+        engine::testing::useNullRenderer();
+        _content = std::make_unique<data_test::ContentDirectory>();
+        cat_skeleton_test::installCatSkeleton(*_content);
+        cat_skeleton_test::loadClothes();
+        ASSERT_TRUE(PhysicalHelper::LoadFromString(kCatalogue));
+        addFrames({"ground.png", config::kCoinFrame});
+        _content->write("level/mirrowen/meadow.tmx", mapXml(true, 64.0f, 40.0f));
+        _content->write("level/mirrowen/level0.tmx", mapXml(true, 64.0f, 40.0f));
+        _content->write("level/mirrowen/pit.tmx", mapXml(false, 64.0f, 100.0f));
+        _content->write("level/mirrowen/broken.tmx", "<map width=");
+        _base = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(_base);
+        engine::testing::advanceFrames(1);
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        resetLevel();
+        _content.reset();
+        RecordTest::TearDown();
+    }
+    static void resetLevel() {
+        GameScene::destroyInstance();
+        Koboru::KBObjectContact::ResetLinks();
+        Koboru::TalkScene::ResetLinks();
+        Koboru::LevelMapHandler::ResetSharedState();
+        KBWorld::destroyInstance();
+        Koboru::SkeletonOperation::destroyInstance();
+        Koboru::Player::ResetSharedState();
+        QuestManager::destroyInstance();
+        engine::BodyShapeCache::destroyInstance();
+        data_test::resetDataTables();
+        engine::testing::resetEngine();
+    }
+
+    // Opens the level over the base scene and runs a frame so that it is on screen.
+    GameScene* open(const std::string& key) {
+        engine::Scene* scene = GameScene::createScene(key, "");
+        if (!scene) {
+            return nullptr;
+        }
+        engine::Director::getInstance().pushScene(scene);
+        engine::testing::advanceFrames(1);
+        return GameScene::getInstance();
+    }
+    // Square frames of one tile on one in-memory texture; the ground's body takes its size from its frame.
+    static void addFrames(const std::vector<std::string>& names) {
+        engine::Texture2D* sheet = engine::Texture2D::create();
+        const std::vector<uint8_t> rgba(static_cast<size_t>(kTile * kTile) * 4 * names.size(), 255);
+        sheet->initWithData(rgba.data(), kTile * static_cast<int>(names.size()), kTile, false, 1.0f);
+        float x = 0.0f;
+        for (const std::string& name : names) {
+            engine::SpriteFrameCache::getInstance().addSpriteFrame(
+                engine::SpriteFrame::createWithTexture(sheet, engine::Rect{x, 0.0f, kTile, kTile}), name);
+            x += kTile;
+        }
+    }
+    bool logged(const std::string& part) const {
+        return std::any_of(_log.begin(), _log.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    static engine::Scene* running() { return engine::Director::getInstance().getRunningScene(); }
+
+    std::unique_ptr<data_test::ContentDirectory> _content;
+    engine::Scene* _base = nullptr;
+    std::vector<std::string> _log;
+};
+
+TEST_F(GameSceneTest, LoadLevelBuildsTheHudAndPutsTheCatAtTheStartPoint) {
+    Koboru::User::getInstance().addMoney(1234);
+    GameScene* level = open("meadow");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsRunningScene());
+    EXPECT_EQ(level->getLevelKey(), "meadow");
+    EXPECT_EQ(Koboru::KBObjectContact::getLevelScene(), level);
+    EXPECT_EQ(Koboru::TalkScene::getPlayingLevel(), level);
+
+    ASSERT_NE(level->getLevelMap(), nullptr);
+    EXPECT_EQ(level->getLevelMap()->getLocalZOrder(), config::kMapZOrder);
+    EXPECT_EQ(level->getWorldNode()->getLocalZOrder(), config::kWorldZOrder);
+    EXPECT_EQ(KBWorld::getInstance().getWorldNode(), level->getWorldNode());
+
+    ASSERT_NE(level->getMoneyLabel(), nullptr);
+    EXPECT_EQ(level->getShownMoney(), 1234);
+    EXPECT_EQ(level->getMoneyLabel()->getString(), "1234");
+    EXPECT_EQ(level->getMoneyLabel()->getPosition(), config::kCounterPosition);
+    struct ButtonCase {
+        engine::ui::Button* button;
+        engine::Vec2 position;
+    };
+    for (const ButtonCase& c : {ButtonCase{level->getBagButton(), config::kBagPosition},
+                                ButtonCase{level->getLeaveButton(), config::kLeavePosition},
+                                ButtonCase{level->getUnlimitedJumpButton(), config::kUnlimitedJumpPosition}}) {
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_EQ(c.button->getPosition(), c.position);
+        EXPECT_EQ(c.button->getLocalZOrder(), config::kHudZOrder);
+        EXPECT_TRUE(c.button->isEnabled());
+    }
+    ASSERT_NE(level->getControls(), nullptr);
+    EXPECT_EQ(level->getControls()->getPlayer(), level->getPlayer());
+
+    Koboru::Player* cat = level->getPlayer();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->getParent(), level->getWorldNode());
+    EXPECT_EQ(KBWorld::getInstance().getPlayer(), cat);
+    EXPECT_FALSE(cat->getRunningMode());
+    // The node stands at the middle of the cat, whose bottom-left corner is the start point.
+    EXPECT_NEAR(cat->getPosition().x, 64.0f + Koboru::PlayerConfig::kContentWidth / 2, 1.0f);
+    EXPECT_EQ(cat->getCheckPoint(), 64);
+
+    // A cat standing on the ground stays in the map and costs nothing.
+    engine::testing::advanceFrames(60);
+    EXPECT_EQ(level->getDeaths(), 0);
+    EXPECT_GT(cat->getPosition().y, 0.0f);
+
+    // A second level cannot open while this one is shown.
+    EXPECT_EQ(GameScene::createScene("meadow", ""), nullptr);
+}
+
+TEST_F(GameSceneTest, TheTutorialLevelDisablesLeaveAndUnlimitedJump) {
+    GameScene* level = open("level0");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->getBagButton()->isEnabled());
+    EXPECT_FALSE(level->getLeaveButton()->isEnabled());
+    EXPECT_FALSE(level->getUnlimitedJumpButton()->isEnabled());
+}
+
+TEST_F(GameSceneTest, AMapThatCannotBeReadOpensNothingAndSaysWhy) {
+    for (const char* key : {"nowhere", "broken"}) {
+        SCOPED_TRACE(key);
+        _log.clear();
+        EXPECT_EQ(GameScene::createScene(key, ""), nullptr);
+        GameScene* level = GameScene::getInstance();
+        EXPECT_FALSE(level->LoadLevel(key, ""));
+        EXPECT_TRUE(logged(std::string("level/mirrowen/") + key + ".tmx"));
+        EXPECT_EQ(level->getParent(), nullptr);
+        EXPECT_EQ(level->getChildrenCount(), 0u);
+        EXPECT_EQ(level->getLevelMap(), nullptr);
+        EXPECT_EQ(level->getPlayer(), nullptr);
+        EXPECT_EQ(Koboru::KBObjectContact::getLevelScene(), nullptr);
+        EXPECT_EQ(running(), _base);
+    }
+    // A good map still opens afterwards.
+    EXPECT_NE(open("meadow"), nullptr);
+}
+
+TEST_F(GameSceneTest, EveryLoadDrawsAFreshSeedAndForgetsTheRunningSettings) {
+    GameScene* level = GameScene::getInstance();
+    engine::Random::shared().seed(4242);
+    ASSERT_TRUE(level->LoadLevel("meadow", ""));
+    const int first = level->getSeed();
+    level->SetRunningSetting("dialog-begin", 1);
+    level->setFinishCallBack([](GameScene*) { ADD_FAILURE() << "the callback of the previous load ran"; });
+    EXPECT_EQ(level->GetRunningSetting("dialog-begin"), 1);
+    EXPECT_EQ(level->GetRunningSetting("never-set"), 0);
+
+    ASSERT_TRUE(level->LoadLevel("meadow", ""));
+    const int second = level->getSeed();
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(level->GetRunningSetting("dialog-begin"), 0);
+    level->setSeed(77);
+    EXPECT_EQ(level->getSeed(), 77);
+    level->Finish(); // not on screen: nothing is popped, and the old callback is gone
+    EXPECT_EQ(running(), _base);
+}
+
+TEST_F(GameSceneTest, ClearingTheLevelRecordsItSavesAndClosesTheScene) {
+    GameScene* level = open("meadow");
+    ASSERT_NE(level, nullptr);
+    int finishes = 0;
+    level->setFinishCallBack([&](GameScene* scene) {
+        EXPECT_EQ(scene, level);
+        ++finishes;
+    });
+    KBWorld::getInstance().setClear(true);
+    engine::testing::advanceFrames(3);
+
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(running(), _base);
+    EXPECT_EQ(Koboru::GameRecord::getInstance().GetSystemItemCount("level-meadow"), 1);
+    EXPECT_EQ(Koboru::KBObjectContact::getLevelScene(), nullptr);
+    // Saved: a record loaded afresh has it too.
+    Koboru::GameRecord::destroyInstance();
+    EXPECT_EQ(Koboru::GameRecord::getInstance().GetSystemItemCount("level-meadow"), 1);
+    // The closed level can be opened again.
+    EXPECT_NE(open("meadow"), nullptr);
+}
+
+TEST_F(GameSceneTest, FallingOutRevivesAtTheCheckPointAndTheFourthFallBouncesTheOffer) {
+    Koboru::User::getInstance().addMoney(3000);
+    GameScene* level = open("pit");
+    ASSERT_NE(level, nullptr);
+    Koboru::Player* cat = level->getPlayer();
+    auto framesUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1200; ++i) {
+            engine::testing::advanceFrames(1);
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(framesUntil([&] { return level->getDeaths() == 1; }));
+    EXPECT_TRUE(cat->isBusy()) << "flown back to the check point";
+    EXPECT_EQ(Koboru::User::getInstance().getMoney(), 2500);
+    ASSERT_TRUE(framesUntil([&] { return !cat->isBusy(); }));
+    EXPECT_NEAR(cat->getPosition().x, 64.0f, Koboru::PlayerConfig::kContentWidth);
+    EXPECT_FALSE(level->IsCatHurt()) << "a revive is not an injury";
+    EXPECT_EQ(level->getShownMoney(), 2500);
+
+    ASSERT_TRUE(framesUntil([&] { return level->getDeaths() == 3; }));
+    EXPECT_EQ(level->getUnlimitedJumpButton()->getNumberOfRunningActions(), 0u);
+    ASSERT_TRUE(framesUntil([&] { return level->getDeaths() == 4; }));
+    EXPECT_EQ(level->getUnlimitedJumpButton()->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(Koboru::User::getInstance().getMoney(), 1000);
+}
+
+TEST_F(GameSceneTest, APausedCatIsStoppedEveryFrame) {
+    GameScene* level = open("meadow");
+    ASSERT_NE(level, nullptr);
+    engine::testing::advanceFrames(30);
+    level->PressRight();
+    engine::testing::advanceFrames(20);
+    EXPECT_GT(level->getPlayer()->getB2Body()->GetLinearVelocity().x, 0.0f);
+    level->Pause();
+    engine::testing::advanceFrames(1);
+    EXPECT_EQ(level->getPlayer()->getHorizontalSpeed(), 0.0f);
+    level->Resume();
+    EXPECT_FALSE(level->isPaused());
+}
+
+} // namespace
