@@ -1,6 +1,7 @@
 #include "desktop/DesktopHost.h"
 #include "headless/HeadlessHost.h"
 #if KOBORU_HAS_GAME
+#include "preview/LevelApplication.h"
 #include "preview/PreviewApplication.h"
 #endif
 #include "sample/EngineSample.h"
@@ -15,7 +16,7 @@ namespace {
 void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--assets DIR] [--data DIR]"
 #if KOBORU_HAS_GAME
-                         " [--preview NAME]"
+                         " [--preview NAME] [--level KEY [--npc ID]]"
 #endif
                          "\n");
 }
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     HeadlessOptions options;
     bool headless = false;
     std::string previewName;
+    std::string levelKey;
+    std::string npcId;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
             options.dataDir = argv[++i];
         } else if (arg == "--preview" && hasValue) {
             previewName = argv[++i];
+        } else if (arg == "--level" && hasValue) {
+            levelKey = argv[++i];
+        } else if (arg == "--npc" && hasValue) {
+            npcId = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
@@ -64,7 +71,14 @@ int main(int argc, char** argv) {
         }
     }
     std::unique_ptr<engine::Application> chosen;
-    if (!previewName.empty()) {
+    if (!levelKey.empty()) {
+#if KOBORU_HAS_GAME
+        chosen = std::make_unique<preview::LevelApplication>(levelKey, npcId);
+#else
+        std::fprintf(stderr, "koboru: --level needs the game, and this build has none\n");
+        return 2;
+#endif
+    } else if (!previewName.empty()) {
 #if KOBORU_HAS_GAME
         if (!preview::PreviewApplication::isKnownName(previewName)) {
             std::fprintf(stderr, "koboru: unknown preview %s (talk:ID, dialog:KIND, hint)\n", previewName.c_str());

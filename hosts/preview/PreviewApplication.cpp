@@ -1,16 +1,15 @@
 #include "preview/PreviewApplication.h"
 
+#include "preview/ContentLoading.h"
+
 #include "data/ItemHelper.h"
 #include "data/LanguageHelper.h"
 #include "data/LevelSettingHelper.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
-#include "engine/render/TextureArchive.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "sample/EngineSample.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
@@ -24,13 +23,8 @@
 #include "ui/MaskHint.h"
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-#ifndef KOBORU_ARCHIVE_KEY
-#define KOBORU_ARCHIVE_KEY ""
-#endif
 
 namespace preview {
 
@@ -43,8 +37,6 @@ constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
 constexpr std::array<const char*, 6> kDialogKinds{"plain", "dress", "craft", "level", "bag", "edit"};
 constexpr const char* kResultKey = "preview";
-// The sheets are numbered from 1; a folder has at most this many.
-constexpr int kMaxSheets = 16;
 constexpr std::array<const char*, 3> kSheetPrefixes{"images/common/common-", "images/mirrowen/tachie/tachie-",
                                                     "images/item/item-"};
 
@@ -70,43 +62,10 @@ void record(const std::string& result) {
     UserDefault::getInstance().setStringForKey(kResultKey, result);
 }
 
-// The build's "K0,K1,K2,K3"; an empty or malformed setting leaves the key unset (plain sheets still load).
-void setArchiveKey(const std::string& text) {
-    std::array<uint32_t, 4> key{};
-    size_t start = 0;
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (start >= text.size()) {
-            return;
-        }
-        char* end = nullptr;
-        const unsigned long long value = std::strtoull(text.c_str() + start, &end, 0);
-        if (end == text.c_str() + start || value > 0xFFFFFFFFull || (*end != ',' && *end != '\0')) {
-            return;
-        }
-        key[i] = static_cast<uint32_t>(value);
-        start = static_cast<size_t>(end - text.c_str()) + 1;
-    }
-    TextureArchive::setArchiveKey(key[0], key[1], key[2], key[3]);
-}
-
 // The text table, the item and level catalogues, and the sheets holding the frames, portraits and item pictures.
 void loadContent() {
-    setArchiveKey(KOBORU_ARCHIVE_KEY);
-    LanguageHelper language;
-    ItemHelper items;
-    LevelSettingHelper levels;
-    FileUtils& files = FileUtils::getInstance();
-    for (const char* prefix : kSheetPrefixes) {
-        for (int i = 1; i <= kMaxSheets; ++i) {
-            const std::string sheet = prefix + std::to_string(i) + ".plist";
-            if (!files.isFileExist(sheet)) {
-                break;
-            }
-            if (!SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) {
-                log("preview: cannot load %s", sheet.c_str());
-            }
-        }
-    }
+    content::loadCatalogues();
+    content::loadNumberedSheets({kSheetPrefixes.begin(), kSheetPrefixes.end()});
 }
 
 void showTalk(Scene* scene, const std::string& talkId) {

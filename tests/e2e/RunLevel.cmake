@@ -1,0 +1,47 @@
+# Runs `koboru --headless --level` on a fresh data folder and checks how it ends.
+#   cmake -DKOBORU=... -DLEVEL=KEY -DDATA=DIR [-DSCRIPT=FILE] [-DSHOTS=a|b] [-DUNREADABLE=ON] -P RunLevel.cmake
+# A readable level must open and the run exit 0, leaving the SHOTS files (relative to the working folder);
+# with UNREADABLE the run must exit 1 (a crash is not that) and say which map it could not read.
+foreach(required KOBORU LEVEL DATA)
+    if(NOT DEFINED ${required})
+        message(FATAL_ERROR "RunLevel: ${required} is not set")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+string(REPLACE "|" ";" shot_list "${SHOTS}")
+if(shot_list)
+    file(REMOVE ${shot_list})
+endif()
+set(script_args)
+if(DEFINED SCRIPT)
+    set(script_args --script ${SCRIPT})
+else()
+    set(script_args --frames 30)
+endif()
+execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${script_args} --data ${DATA}/
+                RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
+message("${run_output}${run_error}")
+
+if(UNREADABLE)
+    if(NOT run_result EQUAL 1)
+        message(FATAL_ERROR "koboru --level ${LEVEL} ended with ${run_result}, not 1")
+    endif()
+    if(NOT run_error MATCHES "level/mirrowen/${LEVEL}\\.tmx cannot be read")
+        message(FATAL_ERROR "koboru --level ${LEVEL} does not say which map it could not read")
+    endif()
+    return()
+endif()
+
+if(NOT run_result EQUAL 0)
+    message(FATAL_ERROR "koboru --level ${LEVEL} failed (${run_result})")
+endif()
+if(NOT run_error MATCHES "level: \"${LEVEL}\" opened")
+    message(FATAL_ERROR "koboru --level ${LEVEL} did not open the level")
+endif()
+foreach(shot IN LISTS shot_list)
+    if(NOT EXISTS ${shot})
+        message(FATAL_ERROR "koboru --level ${LEVEL} left no screenshot ${shot}")
+    endif()
+endforeach()
