@@ -10,8 +10,6 @@ inline constexpr engine::Vec2 kPicturePosition{90, 130};
 inline constexpr engine::Size kPictureBox{100, 100};
 inline constexpr engine::Vec2 kInfoPosition{225, 170};
 constexpr float kInfoFontSize = 15.0f;
-constexpr const char* kCraftInfoKey = "craft_info";
-constexpr float kSmallFontSize = 12.5f;
 inline constexpr engine::Vec2 kCraftInfoPosition{180, 144.5f};
 inline constexpr engine::Vec2 kDescPosition{224, 135};
 } // namespace craft_view_layout

@@ -45,6 +45,21 @@ engine::ui::Button* Dialog::makeButton(const std::string& key) {
     return button;
 }
 
+void Dialog::addCostLabels(const engine::Vec2& captionPosition, const engine::Vec2& descriptionPosition,
+                           engine::Label*& caption, engine::Label*& description) {
+    using namespace dialog_layout;
+    caption = makeLabel(LanguageHelper::getString(kCraftInfoKey), kSmallFontSize, engine::TextHAlignment::LEFT,
+                        engine::TextVAlignment::CENTER);
+    caption->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
+    caption->setPosition(captionPosition);
+    _frame->addChild(caption);
+
+    description = makeLabel("", kSmallFontSize, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    description->setAnchorPoint(engine::Vec2{0.5f, 1.0f});
+    description->setPosition(descriptionPosition);
+    _frame->addChild(description);
+}
+
 void Dialog::showFitted(engine::Sprite* picture, const std::string& name, const engine::Size& box) {
     if (!picture) {
         return;

@@ -41,6 +41,9 @@ constexpr const char* kYesKey = "yes";
 constexpr const char* kNoKey = "no";
 inline constexpr engine::Vec2 kYesPosition{181.5f, 18.5f};
 inline constexpr engine::Vec2 kNoPosition{46.5f, 18.5f};
+// The item boxes' (dress, craft) caption of what an item takes, and the description under it.
+constexpr const char* kCraftInfoKey = "craft_info";
+constexpr float kSmallFontSize = 12.5f;
 } // namespace dialog_layout
 
 // The plain yes/no box, and the base of every modal question of the game: a dark full-screen mask, a grey
@@ -95,6 +98,10 @@ protected:
     void closeWith(const CallBack& callback);
     // Removes the box without a callback.
     void dismiss();
+    // Adds to the frame the "craft_info" caption (left-aligned, anchored at its left middle) and the empty
+    // description (centred, anchored at its top middle) that the item boxes share.
+    void addCostLabels(const engine::Vec2& captionPosition, const engine::Vec2& descriptionPosition,
+                       engine::Label*& caption, engine::Label*& description);
 
     engine::Sprite* _mask = nullptr;                              // child
     engine::Scale9Sprite* _frame = nullptr;                       // child

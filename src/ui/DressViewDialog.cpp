@@ -32,16 +32,7 @@ bool DressViewDialog::init() {
     _tryButton->addClickEventListener([this](engine::Ref*) { closeWith(_tryCallBack); });
     _frame->addChild(_tryButton);
 
-    _craftInfoLabel = makeLabel(LanguageHelper::getString(kCraftInfoKey), kSmallFontSize, engine::TextHAlignment::LEFT,
-                                engine::TextVAlignment::CENTER);
-    _craftInfoLabel->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
-    _craftInfoLabel->setPosition(kCraftInfoPosition);
-    _frame->addChild(_craftInfoLabel);
-
-    _descLabel = makeLabel("", kSmallFontSize, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
-    _descLabel->setAnchorPoint(engine::Vec2{0.5f, 1.0f});
-    _descLabel->setPosition(kDescPosition);
-    _frame->addChild(_descLabel);
+    addCostLabels(kCraftInfoPosition, kDescPosition, _craftInfoLabel, _descLabel);
     return true;
 }
 

@@ -14,8 +14,6 @@ inline constexpr engine::Vec2 kPicturePosition{100, 134};
 inline constexpr engine::Size kPictureBox{100, 100};
 inline constexpr engine::Vec2 kInfoPosition{245, 174};
 constexpr float kInfoFontSize = 15.0f;
-constexpr const char* kCraftInfoKey = "craft_info";
-constexpr float kSmallFontSize = 12.5f;
 inline constexpr engine::Vec2 kCraftInfoPosition{200, 148.5f};
 inline constexpr engine::Vec2 kDescPosition{238, 135};
 } // namespace dress_view_layout
