@@ -7,13 +7,6 @@ namespace engine {
 
 namespace {
 
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept;
-    kept.reserve(actions.size());
-    std::copy_if(actions.begin(), actions.end(), std::back_inserter(kept), [](auto* a) { return a != nullptr; });
-    return kept;
-}
-
 float totalDuration(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
     for (auto* a : actions) {

@@ -10,13 +10,6 @@ namespace engine {
 
 namespace {
 
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept;
-    kept.reserve(actions.size());
-    std::copy_if(actions.begin(), actions.end(), std::back_inserter(kept), [](auto* a) { return a != nullptr; });
-    return kept;
-}
-
 float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
     for (auto* a : actions) {
