@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureArchive.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include <array>
@@ -63,6 +64,13 @@ bool loadSheet(const std::string& sheet) {
 }
 
 } // namespace
+
+void configureEngine() {
+    Director& director = Director::getInstance();
+    director.setAnimationInterval(1.0f / 60.0f);
+    director.setContentScaleFactor(2.0f);
+    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
+}
 
 void loadCatalogues() {
     setArchiveKey(KOBORU_ARCHIVE_KEY);

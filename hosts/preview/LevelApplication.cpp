@@ -18,9 +18,8 @@ const Color4B kBackground{205, 214, 226, 255};
 } // namespace
 
 bool LevelApplication::applicationDidFinishLaunching() {
+    content::configureEngine();
     Director& director = Director::getInstance();
-    director.setAnimationInterval(1.0f / 60.0f);
-    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
     content::loadCatalogues();
     log("level: %d sprite sheets loaded", content::loadAllSheets());
 

@@ -169,9 +169,8 @@ bool PreviewApplication::applicationDidFinishLaunching() {
         log("preview: unknown name %s", _name.c_str());
         return false;
     }
+    content::configureEngine();
     Director& director = Director::getInstance();
-    director.setAnimationInterval(1.0f / 60.0f);
-    director.setDesignResolutionSize(640.0f, 360.0f, ResolutionPolicy::SHOW_ALL);
     loadContent();
 
     if (_name == kHintName) {
