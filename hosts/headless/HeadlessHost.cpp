@@ -27,7 +27,6 @@ namespace {
 using namespace engine;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int64_t kPointer = 0;
 
 // Plays an input script against the running Director, one frame at a time.
 class ScriptRunner {
@@ -46,25 +45,25 @@ public:
                 frames(c.frames);
                 break;
             case ScriptCommand::Kind::Tap:
-                _touches.pointerDown(kPointer, c.from);
-                _touches.pointerUp(kPointer, c.from);
+                _touches.pointerDown(c.finger, c.from);
+                _touches.pointerUp(c.finger, c.from);
                 break;
             case ScriptCommand::Kind::Down:
-                _touches.pointerDown(kPointer, c.from);
+                _touches.pointerDown(c.finger, c.from);
                 break;
             case ScriptCommand::Kind::Move:
-                _touches.pointerMove(kPointer, c.from);
+                _touches.pointerMove(c.finger, c.from);
                 break;
             case ScriptCommand::Kind::Up:
-                _touches.pointerUp(kPointer, c.from);
+                _touches.pointerUp(c.finger, c.from);
                 break;
             case ScriptCommand::Kind::Drag:
-                _touches.pointerDown(kPointer, c.from);
+                _touches.pointerDown(c.finger, c.from);
                 for (int i = 1; i <= c.frames; ++i) {
                     frames(1);
-                    _touches.pointerMove(kPointer, c.from.lerp(c.to, static_cast<float>(i) / c.frames));
+                    _touches.pointerMove(c.finger, c.from.lerp(c.to, static_cast<float>(i) / c.frames));
                 }
-                _touches.pointerUp(kPointer, c.to);
+                _touches.pointerUp(c.finger, c.to);
                 break;
             case ScriptCommand::Kind::KeyDown:
             case ScriptCommand::Kind::KeyUp: {

@@ -37,6 +37,14 @@ std::string rest(const std::string& line, const std::string& word) {
     return first == std::string::npos ? std::string{} : line.substr(first);
 }
 
+// An optional last word naming the finger; false when it is there but no finger.
+bool readFinger(const std::vector<std::string>& w, size_t at, int& finger) {
+    if (w.size() == at) {
+        return true;
+    }
+    return w.size() == at + 1 && toInt(w[at], finger) && finger >= 0 && finger < kScriptFingers;
+}
+
 } // namespace
 
 ParsedScript parseInputScript(const std::string& text) {
@@ -71,14 +79,14 @@ ParsedScript parseInputScript(const std::string& text) {
             }
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
-            if (w.size() != 3 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y)) {
-                return fail(cmd + " takes two coordinates");
+            if (w.size() < 3 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y) || !readFinger(w, 3, c.finger)) {
+                return fail(cmd + " takes two coordinates and an optional finger 0 to 9");
             }
         } else if (cmd == "drag") {
             c.kind = Kind::Drag;
-            if (w.size() != 6 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y) || !toFloat(w[3], c.to.x) ||
-                !toFloat(w[4], c.to.y) || !toInt(w[5], c.frames) || c.frames < 1) {
-                return fail("drag takes X1 Y1 X2 Y2 and a frame count of at least 1");
+            if (w.size() < 6 || !toFloat(w[1], c.from.x) || !toFloat(w[2], c.from.y) || !toFloat(w[3], c.to.x) ||
+                !toFloat(w[4], c.to.y) || !toInt(w[5], c.frames) || c.frames < 1 || !readFinger(w, 6, c.finger)) {
+                return fail("drag takes X1 Y1 X2 Y2, a frame count of at least 1 and an optional finger 0 to 9");
             }
         } else if (cmd == "key") {
             if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) {

@@ -7,8 +7,9 @@
 #include <vector>
 
 // The headless host's input script: one command a line, coordinates in design units, "#" starts a comment.
-//   wait N | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 N | key down NAME | key up NAME
-//   text STRING | shot FILE | background | foreground | quit
+//   wait N | tap X Y [F] | down X Y [F] | move X Y [F] | up X Y [F] | drag X1 Y1 X2 Y2 N [F]
+//   key down NAME | key up NAME | text STRING | shot FILE | background | foreground | quit
+// F is the finger (0 to 9, default 0), so one finger can hold the joystick while another taps.
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyDown, KeyUp, Text, Shot, Background, Foreground, Quit };
     Kind kind = Kind::Wait;
@@ -17,8 +18,11 @@ struct ScriptCommand {
     engine::Vec2 from;    // tap, down, move, up, drag start
     engine::Vec2 to;      // drag end
     int keyCode = 0;      // key down/up
+    int finger = 0;       // tap, down, move, up, drag
     std::string argument; // text, shot
 };
+
+constexpr int kScriptFingers = 10;
 
 struct ScriptError {
     int line;

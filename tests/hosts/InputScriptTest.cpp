@@ -13,7 +13,7 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
                                                  "wait 30\n"
                                                  "tap 320 180\n"
                                                  "\n"
-                                                 "drag 10 20 110 20 5   # trailing comment\n"
+                                                 "drag 10 20 110 20 5 1  # trailing comment\n"
                                                  "key down space\n"
                                                  "key up KEY_LEFT_ARROW\n"
                                                  "text 貓咪 # stays\n"
@@ -28,8 +28,10 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(script.commands[1].kind, Kind::Tap);
     EXPECT_EQ(script.commands[1].from, (engine::Vec2{320, 180}));
     EXPECT_EQ(script.commands[1].line, 3);
+    EXPECT_EQ(script.commands[1].finger, 0);
     EXPECT_EQ(script.commands[2].to, (engine::Vec2{110, 20}));
     EXPECT_EQ(script.commands[2].frames, 5);
+    EXPECT_EQ(script.commands[2].finger, 1);
     EXPECT_EQ(script.commands[3].keyCode, static_cast<int>(engine::EventKeyboard::KeyCode::KEY_SPACE));
     EXPECT_EQ(script.commands[4].kind, Kind::KeyUp);
     EXPECT_EQ(script.commands[5].argument, "貓咪 # stays");
@@ -58,6 +60,11 @@ TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
         {"move 1 -inf\n", 1},
         {"drag 0 0 infinity 1 5\n", 1},
         {"background 3\n", 1},
+        {"tap 1 2 10\n", 1},
+        {"down 1 2 -1\n", 1},
+        {"up 1 2 first\n", 1},
+        {"move 1 2 3 4\n", 1},
+        {"drag 0 0 1 1 5 2 2\n", 1},
     };
     for (const auto& c : cases) {
         const ParsedScript script = parseInputScript(c.text);
