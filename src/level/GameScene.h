@@ -118,7 +118,7 @@ constexpr float kMapStep = 1.0f;
 class GameScene : public engine::Layer, public IKBLevelScene, public ITalkLevel {
 public:
     using FinishCallBack = std::function<void(GameScene*)>;
-    // Builds what the bag button opens (the bag view); none set: the button does nothing.
+    // Builds what the bag button opens; none set: the plain bag view.
     using BagViewFactory = std::function<engine::Node*()>;
 
     static GameScene* getInstance();

@@ -23,6 +23,7 @@
 #include "level/GameScene.h"
 #include "level/Player.h"
 #include "record/User.h"
+#include "screens/BagView.h"
 #include "services/ADHander.h"
 #include "ui/Dialog.h"
 
@@ -37,7 +38,10 @@ using namespace GameSceneConfig;
 
 engine::ui::Button* GameScene::addHudButton(const char* picture, const engine::Vec2& position,
                                             std::function<void()> action) {
-    engine::ui::Button* button = engine::ui::Button::create(picture);
+    // The HUD pictures live in the shared sheets; a loose file of that name still serves.
+    const bool inSheet = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(picture) != nullptr;
+    engine::ui::Button* button = engine::ui::Button::create(
+        picture, {}, {}, inSheet ? engine::ui::TextureResType::PLIST : engine::ui::TextureResType::LOCAL);
     button->setAnchorPoint(kTopRightAnchor);
     button->setPosition(position);
     button->addClickEventListener([action = std::move(action)](engine::Ref*) { action(); });
@@ -84,7 +88,7 @@ void GameScene::updateMoney() {
 
 void GameScene::OpenBag() {
     const BagViewFactory& factory = getBagViewFactory();
-    engine::Node* view = factory ? factory() : nullptr;
+    engine::Node* view = factory ? factory() : BagView::create();
     if (!view) {
         engine::logAt(engine::LogLevel::Warning, "GameScene: no bag view to open");
         return;
