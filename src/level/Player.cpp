@@ -149,6 +149,9 @@ b2BodyDef Player::getb2BodyDef() const {
     const engine::Vec2& position = Node::getPosition();
     def.position.Set(position.x / kPtmRatio, position.y / kPtmRatio);
     def.fixedRotation = true;
+    // Scripted moves carry the cat by its node with zero velocity; a sleeping body would then miss every coin,
+    // trap and finish it is carried through.
+    def.allowSleep = false;
     const float radians = _direction * 2.0f * std::numbers::pi_v<float>;
     const float speed = _speed / kPtmRatio;
     def.linearVelocity.Set(speed * std::cos(radians), speed * std::sin(radians));

@@ -178,5 +178,18 @@ TEST_F(LevelDriverTest, RunningIntoTheFinishAreaClearsTheLevel) {
     EXPECT_TRUE(LevelDriver::world().getClear());
 }
 
+// A ride carries the busy cat by its node after it has stood still long enough for its body to sleep; the
+// coins and the finish on the way must still be reached.
+TEST_F(LevelDriverTest, ACatCarriedAfterStandingStillStillTakesCoinsAndClearsTheLevel) {
+    ASSERT_TRUE(startStanding({"..............................", //
+                               "S..........o..........E.......", //
+                               "##############################"}));
+    driver->step(120); // well past the time a resting body takes to fall asleep
+    driver->cat()->doRideAction();
+    ASSERT_TRUE(driver->cat()->isBusy());
+    EXPECT_GT(driver->stepUntil([] { return LevelDriver::world().getClear(); }), 0);
+    EXPECT_EQ(driver->record().coinsTaken, 1);
+}
+
 } // namespace
 } // namespace level_driver
