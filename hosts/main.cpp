@@ -14,7 +14,8 @@
 namespace {
 
 void printUsage() {
-    std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--assets DIR] [--data DIR]"
+    std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
+                         " [--data DIR]"
 #if KOBORU_HAS_GAME
                          " [--preview NAME] [--level KEY [--npc ID]]"
 #endif
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "koboru: --frames takes a non-negative number\n");
                 return 2;
             }
+        } else if (arg == "--draw-only-shots") {
+            options.drawOnlyShots = true;
         } else if (arg == "--script" && hasValue) {
             options.scriptPath = argv[++i];
         } else if (arg == "--assets" && hasValue) {

@@ -31,8 +31,10 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Plays an input script against the running Director, one frame at a time.
 class ScriptRunner {
 public:
-    ScriptRunner(Application& app, Director& director, GLContext* context)
-        : _app(app), _director(director), _context(context) {}
+    // With a drawing renderer, frames are stepped on the director's renderer and each shot draws one more
+    // frame with the drawing one.
+    ScriptRunner(Application& app, Director& director, GLContext* context, Renderer* drawing = nullptr)
+        : _app(app), _director(director), _context(context), _drawing(drawing) {}
 
     // Returns the exit code: 0 when the script ran to its end or quit.
     int run(const std::vector<ScriptCommand>& commands) {
@@ -109,7 +111,12 @@ private:
             std::fprintf(stderr, "koboru: line %d: shot needs a GL context, and this run has none\n", c.line);
             return false;
         }
-        if (_framesRun == 0) {
+        if (_drawing) {
+            Renderer* stepping = _director.getRenderer();
+            _director.setRenderer(_drawing);
+            frames(1);
+            _director.setRenderer(stepping);
+        } else if (_framesRun == 0) {
             frames(1);
         }
         RefPtr<Image> image(Image::create());
@@ -129,6 +136,7 @@ private:
     Application& _app;
     Director& _director;
     GLContext* _context;
+    Renderer* _drawing;
     TouchInput _touches;
     int _framesRun = 0;
 };
@@ -211,7 +219,12 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
         glRenderer->applyScreenMapping(director, frame);
     }
 
-    ScriptRunner runner(app, director, context.get());
+    Renderer* drawing = nullptr;
+    if (options.drawOnlyShots && glRenderer) {
+        director.setRenderer(&nullRenderer);
+        drawing = glRenderer.get();
+    }
+    ScriptRunner runner(app, director, context.get(), drawing);
     int exitCode = 0;
     if (options.scriptPath.empty()) {
         runner.frames(options.frames);

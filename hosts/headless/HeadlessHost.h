@@ -8,6 +8,9 @@ struct HeadlessOptions {
     std::string scriptPath; // when set, the script decides how long the run lasts
     std::string assetsDir;
     std::string dataDir;
+    // Steps frames without drawing them; each screenshot draws one more frame first. Long scripted plays run
+    // far faster on a software rasteriser, and every screenshot is still a drawn frame.
+    bool drawOnlyShots = false;
 };
 
 namespace engine {
