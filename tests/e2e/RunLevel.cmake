@@ -1,7 +1,11 @@
 # Runs `koboru --headless --level` on a fresh data folder and checks how it ends.
-#   cmake -DKOBORU=... -DLEVEL=KEY -DDATA=DIR [-DSCRIPT=FILE] [-DSHOTS=a|b] [-DUNREADABLE=ON] -P RunLevel.cmake
+#   cmake -DKOBORU=... -DLEVEL=KEY -DDATA=DIR [-DSCRIPT=FILE] [-DSHOTS=a|b] [-DUNREADABLE=ON]
+#         [-DRECORD=koboru-record -DCLEARED=ON [-DWALLET=N] [-DMIN_MONEY=N]] -P RunLevel.cmake
 # A readable level must open and the run exit 0, leaving the SHOTS files (relative to the working folder);
-# with UNREADABLE the run must exit 1 (a crash is not that) and say which map it could not read.
+# with UNREADABLE the run must exit 1 (a crash is not that) and say which map it could not read. With
+# CLEARED the script plays the level to its end: it must finish, return to the scene it was opened over, and
+# the save must hold "level-" + KEY = 1 and, with MIN_MONEY, at least that many coins. WALLET puts that many
+# coins in the save before the run. Played levels step frames undrawn, drawing only the screenshots.
 foreach(required KOBORU LEVEL DATA)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "RunLevel: ${required} is not set")
@@ -14,9 +18,20 @@ string(REPLACE "|" ";" shot_list "${SHOTS}")
 if(shot_list)
     file(REMOVE ${shot_list})
 endif()
+if(DEFINED WALLET)
+    file(WRITE ${DATA}/wallet.json "{\"money\": ${WALLET}}")
+    execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite import misc ${DATA}/wallet.json
+                    RESULT_VARIABLE import_result)
+    if(NOT import_result EQUAL 0)
+        message(FATAL_ERROR "cannot put ${WALLET} coins in the save (${import_result})")
+    endif()
+endif()
 set(script_args)
 if(DEFINED SCRIPT)
     set(script_args --script ${SCRIPT})
+    if(CLEARED)
+        list(APPEND script_args --draw-only-shots)
+    endif()
 else()
     set(script_args --frames 30)
 endif()
@@ -45,3 +60,21 @@ foreach(shot IN LISTS shot_list)
         message(FATAL_ERROR "koboru --level ${LEVEL} left no screenshot ${shot}")
     endif()
 endforeach()
+
+if(CLEARED)
+    if(NOT run_error MATCHES "level: \"${LEVEL}\" finished, back to the empty scene")
+        message(FATAL_ERROR "koboru --level ${LEVEL}: the script did not play the level to its end")
+    endif()
+    set(conditions "S:level-${LEVEL}:1")
+    if(DEFINED MIN_MONEY)
+        list(APPEND conditions "M:0:${MIN_MONEY}")
+    endif()
+    foreach(condition IN LISTS conditions)
+        execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite check ${condition}
+                        RESULT_VARIABLE check_result OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output)
+        message("${check_output}")
+        if(NOT check_result EQUAL 0)
+            message(FATAL_ERROR "koboru --level ${LEVEL}: the save does not hold ${condition}")
+        endif()
+    endforeach()
+endif()
