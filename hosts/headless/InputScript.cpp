@@ -52,6 +52,13 @@ ParsedScript parseInputScript(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
+    // Open repeats: where each one's body starts in the command list, its count and its line.
+    struct OpenRepeat {
+        size_t start;
+        int count;
+        int line;
+    };
+    std::vector<OpenRepeat> repeats;
     auto fail = [&](std::string message) {
         result.error = ScriptError{lineNumber, std::move(message)};
         return result;
@@ -72,6 +79,31 @@ ParsedScript parseInputScript(const std::string& text) {
         ScriptCommand c;
         c.line = lineNumber;
         const std::string& cmd = w[0];
+        if (cmd == "repeat") {
+            int count = 0;
+            if (w.size() != 2 || !toInt(w[1], count) || count < 1) {
+                return fail("repeat takes a count of at least 1");
+            }
+            repeats.push_back({result.commands.size(), count, lineNumber});
+            continue;
+        }
+        if (cmd == "end") {
+            if (w.size() != 1 || repeats.empty()) {
+                return fail(repeats.empty() ? "end without repeat" : "end takes nothing");
+            }
+            const OpenRepeat open = repeats.back();
+            repeats.pop_back();
+            std::vector<ScriptCommand>& commands = result.commands;
+            const std::vector<ScriptCommand> body(commands.begin() + static_cast<std::ptrdiff_t>(open.start),
+                                                  commands.end());
+            if (open.start + body.size() * static_cast<size_t>(open.count) > kMaxScriptCommands) {
+                return fail("repeat makes more than " + std::to_string(kMaxScriptCommands) + " commands");
+            }
+            for (int i = 1; i < open.count; ++i) {
+                commands.insert(commands.end(), body.begin(), body.end());
+            }
+            continue;
+        }
         if (cmd == "wait") {
             c.kind = Kind::Wait;
             if (w.size() != 2 || !toInt(w[1], c.frames) || c.frames < 0) {
@@ -121,6 +153,13 @@ ParsedScript parseInputScript(const std::string& text) {
             return fail("unknown command " + cmd);
         }
         result.commands.push_back(std::move(c));
+        if (result.commands.size() > kMaxScriptCommands) {
+            return fail("the script makes more than " + std::to_string(kMaxScriptCommands) + " commands");
+        }
+    }
+    if (!repeats.empty()) {
+        lineNumber = repeats.back().line;
+        return fail("repeat without end");
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec2.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 // The headless host's input script: one command a line, coordinates in design units, "#" starts a comment.
 //   wait N | tap X Y [F] | down X Y [F] | move X Y [F] | up X Y [F] | drag X1 Y1 X2 Y2 N [F]
 //   key down NAME | key up NAME | text STRING | shot FILE | background | foreground | quit
+//   repeat N ... end (the lines between run N times; repeats nest)
 // F is the finger (0 to 9, default 0), so one finger can hold the joystick while another taps.
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyDown, KeyUp, Text, Shot, Background, Foreground, Quit };
@@ -23,6 +25,8 @@ struct ScriptCommand {
 };
 
 constexpr int kScriptFingers = 10;
+// A bound on the unrolled script, so nested repeats cannot exhaust memory.
+constexpr size_t kMaxScriptCommands = 100000;
 
 struct ScriptError {
     int line;

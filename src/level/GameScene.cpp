@@ -313,6 +313,11 @@ void GameScene::Finish() {
         return;
     }
     _finished = true;
+    // Coins and items of the run live only in memory until something saves them; a player who quits after the
+    // level would lose them.
+    GameRecord& record = GameRecord::getInstance();
+    record.SaveMiscRecord();
+    record.SaveBag();
     if (_finishCallBack) {
         const FinishCallBack callback = _finishCallBack;
         callback(this);

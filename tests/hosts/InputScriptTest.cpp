@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using Kind = ScriptCommand::Kind;
@@ -41,6 +43,25 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(script.commands[9].kind, Kind::Quit);
 }
 
+TEST(InputScriptTest, RepeatsUnrollInOrderAndNest) {
+    const ParsedScript script = parseInputScript("down 90 70\n"
+                                                 "repeat 2\n"
+                                                 "  wait 5\n"
+                                                 "  repeat 3\n"
+                                                 "    tap 570 60 1\n"
+                                                 "  end\n"
+                                                 "end\n"
+                                                 "up 90 70\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    std::string kinds;
+    for (const ScriptCommand& c : script.commands) {
+        kinds += c.kind == Kind::Wait ? 'w' : c.kind == Kind::Tap ? 't' : c.kind == Kind::Down ? 'd' : 'u';
+    }
+    EXPECT_EQ(kinds, "dwtttwtttu");
+    EXPECT_EQ(script.commands[4].line, 5) << "an unrolled command keeps its own line";
+    EXPECT_EQ(script.commands[4].finger, 1);
+}
+
 TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     const struct {
         const char* text;
@@ -65,6 +86,12 @@ TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
         {"up 1 2 first\n", 1},
         {"move 1 2 3 4\n", 1},
         {"drag 0 0 1 1 5 2 2\n", 1},
+        {"repeat 0\nend\n", 1},
+        {"repeat\nend\n", 1},
+        {"wait 1\nend\n", 2},
+        {"repeat 2\nwait 1\nend now\n", 3},
+        {"wait 1\nrepeat 2\nrepeat 3\nwait 1\nend\n", 2},
+        {"repeat 1000\nrepeat 1000\nrepeat 1000\nwait 1\nend\nend\nend\n", 6},
     };
     for (const auto& c : cases) {
         const ParsedScript script = parseInputScript(c.text);

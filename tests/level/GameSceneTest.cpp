@@ -250,6 +250,8 @@ TEST_F(GameSceneTest, ClearingTheLevelRecordsItSavesAndClosesTheScene) {
         EXPECT_EQ(scene, level);
         ++finishes;
     });
+    Koboru::User::getInstance().addMoney(300); // coins and an item picked up on the way
+    Koboru::User::getInstance().addItem(2001, 1);
     KBWorld::getInstance().setClear(true);
     engine::testing::advanceFrames(3);
 
@@ -260,6 +262,8 @@ TEST_F(GameSceneTest, ClearingTheLevelRecordsItSavesAndClosesTheScene) {
     // Saved: a record loaded afresh has it too.
     Koboru::GameRecord::destroyInstance();
     EXPECT_EQ(Koboru::GameRecord::getInstance().GetSystemItemCount("level-meadow"), 1);
+    EXPECT_EQ(Koboru::User::getInstance().getMoney(), 300);
+    EXPECT_EQ(Koboru::GameRecord::getInstance().GetItemCount(2001), 1);
     // The closed level can be opened again.
     EXPECT_NE(open("meadow"), nullptr);
 }
