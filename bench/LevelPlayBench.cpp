@@ -44,6 +44,7 @@
 #include "level/Player.h"
 #include "level/SkeletonOperation.h"
 #include "record/GameRecord.h"
+#include "record/User.h"
 #include "services/ADHander.h"
 #include "services/FBHandler.h"
 #include "services/LogHander.h"
@@ -74,6 +75,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLevelKey = "prairie-4";
+// Coins in the save before the play.
+constexpr int kWallet = 1000;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The headless host's frame, pixels.
 constexpr int kFrameWidth = 1280;
@@ -84,7 +87,7 @@ constexpr double kUpdateP99Aim = 2.0;
 constexpr double kFrameAim = 4.0;
 
 std::string& scriptPath() {
-    static std::string path = KOBORU_SOURCE_DIR "/tests/e2e/level-prairie-4.script";
+    static std::string path = KOBORU_SOURCE_DIR "/tests/e2e/play-prairie-4.script";
     return path;
 }
 
@@ -215,6 +218,9 @@ public:
         // The headless host plays from a fresh process, where the game's random choices (which ride quest the
         // rancher offers, scenery) start from seed 0; a script is written against that run.
         engine::Random::shared().seed(0);
+        // As the end-to-end test gives it: the rancher's ride costs coins a fresh save lacks.
+        Koboru::User::getInstance().addMoney(kWallet);
+        Koboru::GameRecord::getInstance().SaveMiscRecord();
         _app.setHost(&_host);
         _app.initGLContextAttrs();
         engine::Director& director = engine::Director::getInstance();
