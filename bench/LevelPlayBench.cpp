@@ -13,8 +13,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
@@ -24,6 +22,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/testing/TestEnvironment.h"
 #include "headless/InputScript.h"
+#include "headless/ScriptInput.h"
 #include "preview/LevelApplication.h"
 #include "sample/HostServices.h"
 
@@ -184,7 +183,7 @@ public:
 };
 
 // One play of the level on a fresh engine and a fresh save; the input goes in as the headless host's script
-// runner sends it (shots and text are not part of play and are ignored).
+// runner sends it (shots are not part of play and are skipped).
 class LevelPlay {
 public:
     // context is null for the null renderer; quadsLastFrame tells what the renderer was given in the last frame.
@@ -246,49 +245,8 @@ public:
             if (levelGone()) {
                 break;
             }
-            switch (c.kind) {
-            case ScriptCommand::Kind::Wait:
-                frames(c.frames);
-                break;
-            case ScriptCommand::Kind::Tap:
-                _touches.pointerDown(c.finger, c.from);
-                _touches.pointerUp(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Down:
-                _touches.pointerDown(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Move:
-                _touches.pointerMove(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Up:
-                _touches.pointerUp(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Drag:
-                _touches.pointerDown(c.finger, c.from);
-                for (int i = 1; i <= c.frames; ++i) {
-                    frames(1);
-                    _touches.pointerMove(c.finger, c.from.lerp(c.to, static_cast<float>(i) / c.frames));
-                }
-                _touches.pointerUp(c.finger, c.to);
-                break;
-            case ScriptCommand::Kind::KeyDown:
-            case ScriptCommand::Kind::KeyUp: {
-                engine::EventKeyboard event(static_cast<engine::EventKeyboard::KeyCode>(c.keyCode),
-                                            c.kind == ScriptCommand::Kind::KeyDown);
-                engine::Director::getInstance().getEventDispatcher()->dispatchEvent(&event);
-                break;
-            }
-            case ScriptCommand::Kind::Text:
-            case ScriptCommand::Kind::Shot:
-                break;
-            case ScriptCommand::Kind::Background:
-                _touches.cancelAll();
-                _app.applicationDidEnterBackground();
-                break;
-            case ScriptCommand::Kind::Foreground:
-                _app.applicationWillEnterForeground();
-                break;
-            case ScriptCommand::Kind::Quit:
+            if (!sendScriptInput(c, _touches, _app, [this](int n) { frames(n); }) &&
+                c.kind == ScriptCommand::Kind::Quit) {
                 return;
             }
         }

@@ -2,9 +2,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventKeyboard.h"
-#include "engine/events/TextInput.h"
 #include "engine/events/TouchInput.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
@@ -14,6 +11,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "headless/InputScript.h"
+#include "headless/ScriptInput.h"
 #include "sample/HostServices.h"
 
 #include <cstdio>
@@ -42,55 +40,14 @@ public:
             if (_director.isEnded()) {
                 break;
             }
-            switch (c.kind) {
-            case ScriptCommand::Kind::Wait:
-                frames(c.frames);
-                break;
-            case ScriptCommand::Kind::Tap:
-                _touches.pointerDown(c.finger, c.from);
-                _touches.pointerUp(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Down:
-                _touches.pointerDown(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Move:
-                _touches.pointerMove(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Up:
-                _touches.pointerUp(c.finger, c.from);
-                break;
-            case ScriptCommand::Kind::Drag:
-                _touches.pointerDown(c.finger, c.from);
-                for (int i = 1; i <= c.frames; ++i) {
-                    frames(1);
-                    _touches.pointerMove(c.finger, c.from.lerp(c.to, static_cast<float>(i) / c.frames));
-                }
-                _touches.pointerUp(c.finger, c.to);
-                break;
-            case ScriptCommand::Kind::KeyDown:
-            case ScriptCommand::Kind::KeyUp: {
-                EventKeyboard event(static_cast<EventKeyboard::KeyCode>(c.keyCode),
-                                    c.kind == ScriptCommand::Kind::KeyDown);
-                _director.getEventDispatcher()->dispatchEvent(&event);
-                break;
+            if (sendScriptInput(c, _touches, _app, [this](int n) { frames(n); })) {
+                continue;
             }
-            case ScriptCommand::Kind::Text:
-                TextInput::insertText(c.argument);
-                break;
-            case ScriptCommand::Kind::Shot:
-                if (!shot(c)) {
-                    return 1;
-                }
-                break;
-            case ScriptCommand::Kind::Background:
-                _touches.cancelAll();
-                _app.applicationDidEnterBackground();
-                break;
-            case ScriptCommand::Kind::Foreground:
-                _app.applicationWillEnterForeground();
-                break;
-            case ScriptCommand::Kind::Quit:
+            if (c.kind == ScriptCommand::Kind::Quit) {
                 return 0;
+            }
+            if (!shot(c)) {
+                return 1;
             }
         }
         return 0;
