@@ -1,6 +1,7 @@
-# LeakSanitizer's stop-the-world tracer now and then crashes at exit, after a headless run has done all its
-# work (a loaded machine, many renderer threads going away). That is the checker failing, not the program,
-# so the runners play such a run once more on a fresh data folder; any other failure stands.
+# LeakSanitizer's stop-the-world tracer can crash at exit after a headless run has done all its work. The known
+# cause is switched off in scripts/test (intercept_tls_get_addr=0); should the tracer still crash, that is the
+# checker failing, not the program, so the runners play such a run once more on a fresh data folder. Any
+# other failure stands.
 #   leak_checker_crashed(OUT RESULT ERROR_TEXT): OUT is TRUE when the run failed with that crash.
 function(leak_checker_crashed out result error_text)
     if(NOT result EQUAL 0 AND error_text MATCHES "Tracer caught signal"
