@@ -13,6 +13,7 @@
 //
 // Header only, so the level tests and the level benchmark can both compile it.
 
+#include "CallbackContact.h"
 #include "CatSkeletonFixture.h"
 
 #include "data/ItemHelper.h"
@@ -179,22 +180,6 @@ private:
     std::vector<std::string> _rows;
     std::string _properties;
     std::string _events;
-};
-
-// Stand-in contact behaviour: runs a callable.
-class DriverContact : public Koboru::IKBObjectContact {
-public:
-    using Callback = std::function<void(Koboru::IPlayer*, Koboru::IKBObject*)>;
-    static DriverContact* create(Callback callback) {
-        auto* contact = new DriverContact(std::move(callback));
-        contact->autorelease();
-        return contact;
-    }
-    void doContact(Koboru::IPlayer* player, Koboru::IKBObject* object) override { _callback(player, object); }
-
-private:
-    explicit DriverContact(Callback callback) : _callback(std::move(callback)) {}
-    Callback _callback;
 };
 
 class LevelDriver {
@@ -392,13 +377,13 @@ private:
     Koboru::IKBObjectContact* standInContact(Koboru::KBObjectContactType type) {
         switch (type) {
         case Koboru::KBObjectContactTreasure:
-            return DriverContact::create([this](Koboru::IPlayer*, Koboru::IKBObject* coin) {
+            return level_test::CallbackContact::create([this](Koboru::IPlayer*, Koboru::IKBObject* coin) {
                 ++_record.coinsTaken;
                 world().setScore(world().getScore() + 1);
                 coin->setIsDead(true);
             });
         case Koboru::KBObjectContactTrap:
-            return DriverContact::create([this](Koboru::IPlayer* cat, Koboru::IKBObject*) {
+            return level_test::CallbackContact::create([this](Koboru::IPlayer* cat, Koboru::IKBObject*) {
                 ++_record.trapHits;
                 cat->injury(100);
             });

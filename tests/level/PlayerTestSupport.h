@@ -5,6 +5,7 @@
 // invisible boxes as ground and traps. Every frame steps the world once and then runs one engine frame, so
 // actions (blinks, flights) and skeleton animations advance with the physics.
 
+#include "CallbackContact.h"
 #include "CatSkeletonFixture.h"
 
 #include "engine/base/RefPtr.h"
@@ -43,21 +44,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Height of a standing cat's centre above the ground's top: its foot edge lies this far below, pixels.
 constexpr float kStandingHeight = 0.9375f * kPtm;
 
-// A contact behaviour that runs a test's callable (a trap that hurts the cat, say).
-class CallbackContact : public Koboru::IKBObjectContact {
-public:
-    using Callback = std::function<void(Koboru::IPlayer*, Koboru::IKBObject*)>;
-    static CallbackContact* create(Callback callback) {
-        auto* contact = new CallbackContact(std::move(callback));
-        contact->autorelease();
-        return contact;
-    }
-    void doContact(Koboru::IPlayer* player, Koboru::IKBObject* object) override { _callback(player, object); }
-
-private:
-    explicit CallbackContact(Callback callback) : _callback(std::move(callback)) {}
-    Callback _callback;
-};
+using level_test::CallbackContact;
 
 class LevelFixture : public ::testing::Test {
 protected:
