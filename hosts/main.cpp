@@ -1,6 +1,7 @@
 #include "desktop/DesktopHost.h"
 #include "headless/HeadlessHost.h"
 #if KOBORU_HAS_GAME
+#include "app/GameApplication.h"
 #include "preview/LevelApplication.h"
 #include "preview/PreviewApplication.h"
 #endif
@@ -17,8 +18,9 @@ void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
                          " [--data DIR]"
 #if KOBORU_HAS_GAME
-                         " [--preview NAME] [--level KEY [--npc ID]]"
+                         " [--preview NAME] [--level KEY [--npc ID]] [--clock-url URL]"
 #endif
+                         " [--sample]"
                          "\n");
 }
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     std::string previewName;
     std::string levelKey;
     std::string npcId;
+    std::string clockUrl;
+    bool sample = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -64,6 +68,14 @@ int main(int argc, char** argv) {
             levelKey = argv[++i];
         } else if (arg == "--npc" && hasValue) {
             npcId = argv[++i];
+        } else if (arg == "--clock-url" && hasValue) {
+            clockUrl = argv[++i];
+            if (clockUrl.rfind("http://", 0) != 0 && clockUrl.rfind("https://", 0) != 0) {
+                std::fprintf(stderr, "koboru: --clock-url takes an http:// or https:// address\n");
+                return 2;
+            }
+        } else if (arg == "--sample") {
+            sample = true;
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
@@ -74,7 +86,9 @@ int main(int argc, char** argv) {
         }
     }
     std::unique_ptr<engine::Application> chosen;
-    if (!levelKey.empty()) {
+    if (sample) {
+        chosen = std::make_unique<sample::SampleApplication>();
+    } else if (!levelKey.empty()) {
 #if KOBORU_HAS_GAME
         chosen = std::make_unique<preview::LevelApplication>(levelKey, npcId);
 #else
@@ -93,7 +107,11 @@ int main(int argc, char** argv) {
         return 2;
 #endif
     } else {
+#if KOBORU_HAS_GAME
+        chosen = std::make_unique<Koboru::GameApplication>();
+#else
         chosen = std::make_unique<sample::SampleApplication>();
+#endif
     }
     engine::Application& app = *chosen;
     if (!headless) {

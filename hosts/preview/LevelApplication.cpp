@@ -5,7 +5,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "level/GameScene.h"
-#include "preview/ContentLoading.h"
 
 namespace preview {
 
@@ -17,11 +16,8 @@ const Color4B kBackground{205, 214, 226, 255};
 
 } // namespace
 
-bool LevelApplication::applicationDidFinishLaunching() {
-    content::configureEngine();
+bool LevelApplication::RunFirstScene() {
     Director& director = Director::getInstance();
-    content::loadCatalogues();
-    log("level: %d sprite sheets loaded", content::loadAllSheets());
 
     Scene* empty = Scene::create();
     empty->addChild(LayerColor::create(kBackground), -1);
@@ -39,14 +35,6 @@ bool LevelApplication::applicationDidFinishLaunching() {
     director.pushScene(level);
     log("level: \"%s\" opened", _levelKey.c_str());
     return true;
-}
-
-void LevelApplication::applicationDidEnterBackground() {
-    Director::getInstance().stopAnimation();
-}
-
-void LevelApplication::applicationWillEnterForeground() {
-    Director::getInstance().startAnimation();
 }
 
 } // namespace preview

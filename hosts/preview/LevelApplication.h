@@ -1,23 +1,21 @@
 #pragma once
 
-#include "engine/app/Application.h"
+#include "app/GameApplication.h"
 
 #include <string>
 
 namespace preview {
 
-// A level on its own, for level designers and scripted runs (koboru --level KEY [--npc ID]): it loads the
-// catalogues, the text and physical-object tables and every sprite sheet, runs an empty scene and opens the
-// level over it; finishing the level (clearing it or leaving) goes back to the empty scene. A level whose map
+// A level on its own, for level designers and scripted runs (koboru --level KEY [--npc ID]): the game's
+// start-up, then, in place of the title, an empty scene with the level pushed over it; finishing the level (clearing it or leaving) goes back to the empty scene. A level whose map
 // cannot be read opens nothing: the launch fails, saying why, so the program exits non-zero.
-class LevelApplication : public engine::Application {
+class LevelApplication : public Koboru::GameApplication {
 public:
     LevelApplication(std::string levelKey, std::string npcId)
         : _levelKey(std::move(levelKey)), _npcId(std::move(npcId)) {}
 
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
+protected:
+    bool RunFirstScene() override;
 
 private:
     std::string _levelKey;

@@ -1,7 +1,5 @@
 #include "preview/PreviewApplication.h"
 
-#include "preview/ContentLoading.h"
-
 #include "data/ItemHelper.h"
 #include "data/LanguageHelper.h"
 #include "data/LevelSettingHelper.h"
@@ -37,8 +35,6 @@ constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
 constexpr std::array<const char*, 6> kDialogKinds{"plain", "dress", "craft", "level", "bag", "edit"};
 constexpr const char* kResultKey = "preview";
-constexpr std::array<const char*, 3> kSheetPrefixes{"images/common/common-", "images/mirrowen/tachie/tachie-",
-                                                    "images/item/item-"};
 
 // What the previews show: a dress, a craftable item and a level point of the shipped catalogues.
 constexpr const char* kDressItem = "30130";
@@ -60,12 +56,6 @@ std::string dialogKind(const std::string& name) {
 void record(const std::string& result) {
     log("preview: %s", result.c_str());
     UserDefault::getInstance().setStringForKey(kResultKey, result);
-}
-
-// The text table, the item and level catalogues, and the sheets holding the frames, portraits and item pictures.
-void loadContent() {
-    content::loadCatalogues();
-    content::loadNumberedSheets({kSheetPrefixes.begin(), kSheetPrefixes.end()});
 }
 
 void showTalk(Scene* scene, const std::string& talkId) {
@@ -164,14 +154,12 @@ bool PreviewApplication::isKnownName(const std::string& name) {
     return false;
 }
 
-bool PreviewApplication::applicationDidFinishLaunching() {
+bool PreviewApplication::RunFirstScene() {
     if (!isKnownName(_name)) {
         log("preview: unknown name %s", _name.c_str());
         return false;
     }
-    content::configureEngine();
     Director& director = Director::getInstance();
-    loadContent();
 
     if (_name == kHintName) {
         // Over the sample scene, so the touch the hint lets through presses the button under it.
@@ -193,14 +181,6 @@ bool PreviewApplication::applicationDidFinishLaunching() {
     }
     director.runWithScene(scene);
     return true;
-}
-
-void PreviewApplication::applicationDidEnterBackground() {
-    Director::getInstance().stopAnimation();
-}
-
-void PreviewApplication::applicationWillEnterForeground() {
-    Director::getInstance().startAnimation();
 }
 
 } // namespace preview

@@ -1,0 +1,145 @@
+#include "app/GameApplication.h"
+
+#include "app/HomeScene.h"
+#include "data/ItemHelper.h"
+#include "data/LanguageHelper.h"
+#include "data/LevelSettingHelper.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/render/TextureArchive.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "services/ADHander.h"
+#include "services/FBHandler.h"
+#include "services/PlatformServices.h"
+
+#include <charconv>
+#include <ctime>
+#include <string>
+
+#ifndef KOBORU_ARCHIVE_KEY
+#define KOBORU_ARCHIVE_KEY ""
+#endif
+
+namespace Koboru {
+
+namespace start_up {
+
+std::optional<std::array<uint32_t, 4>> ParseArchiveKey(std::string_view text) {
+    std::array<uint32_t, 4> key{};
+    for (size_t i = 0; i < key.size(); ++i) {
+        const size_t comma = text.find(',');
+        const bool last = i + 1 == key.size();
+        if (last != (comma == std::string_view::npos)) {
+            return std::nullopt; // too few or too many words
+        }
+        std::string_view word = text.substr(0, comma);
+        text.remove_prefix(last ? text.size() : comma + 1);
+        int base = 10;
+        if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+            word.remove_prefix(2);
+            base = 16;
+        }
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), key[i], base);
+        if (word.empty() || error != std::errc{} || end != word.data() + word.size()) {
+            return std::nullopt;
+        }
+    }
+    return key;
+}
+
+} // namespace start_up
+
+void GameApplication::initGLContextAttrs() {
+    // 8 bits a channel, 24-bit depth, 8-bit stencil, no multisampling: the defaults are exactly the game's.
+    setGLContextAttrs(engine::GLContextAttrs{});
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    InitServices();
+    // The view is the host's: the desktop host opens its window titled start_up::kWindowTitle, the headless
+    // host an offscreen surface, before launching.
+    ConfigureEngine();
+    StartClock();
+    SetArchiveKey();
+    LoadCatalogues();
+    SeedRandom();
+    LoadSheets();
+    CreateHandlers();
+    return RunFirstScene();
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    // A sleeping process must not go on counting on a stale synchronisation.
+    // (The clock is cleared here once it exists.)
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    audio.pauseBackgroundMusic();
+    audio.pauseAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    audio.resumeBackgroundMusic();
+    audio.resumeAllEffects();
+}
+
+void GameApplication::InitServices() {
+    PlatformServices::Init();
+}
+
+void GameApplication::ConfigureEngine() {
+    engine::Director& director = engine::Director::getInstance();
+    director.setAnimationInterval(start_up::kFrameInterval);
+    director.setContentScaleFactor(start_up::kContentScale);
+    director.setDesignResolutionSize(start_up::kDesignWidth, start_up::kDesignHeight,
+                                     engine::ResolutionPolicy::SHOW_ALL);
+}
+
+void GameApplication::StartClock() {}
+
+void GameApplication::SetArchiveKey() {
+    const std::optional<std::array<uint32_t, 4>> key = start_up::ParseArchiveKey(KOBORU_ARCHIVE_KEY);
+    if (!key) {
+        // Plain PNG sheets still load without a key.
+        engine::log("start-up: no texture-archive key in this build");
+        return;
+    }
+    engine::TextureArchive::setArchiveKey((*key)[0], (*key)[1], (*key)[2], (*key)[3]);
+}
+
+void GameApplication::LoadCatalogues() {
+    // Each holder loads its table when constructed; the holders themselves are not needed afterwards.
+    LanguageHelper language;
+    LevelSettingHelper levels;
+    ItemHelper items;
+}
+
+void GameApplication::SeedRandom() {
+    engine::Random::shared().seed(static_cast<int64_t>(std::time(nullptr)));
+}
+
+void GameApplication::LoadSheets() {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet : start_up::kSheets) {
+        const std::string file = std::string(sheet) + start_up::kSheetFrameList;
+        if (!frames.addSpriteFramesWithFile(file)) {
+            engine::log("start-up: cannot load the sprite sheet %s", file.c_str());
+        }
+    }
+}
+
+void GameApplication::CreateHandlers() {
+    ADHander::getInstance();
+    FBHandler::getInstance();
+}
+
+bool GameApplication::RunFirstScene() {
+    engine::Director::getInstance().runWithScene(HomeScene::createScene());
+    return true;
+}
+
+} // namespace Koboru
