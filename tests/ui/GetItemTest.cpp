@@ -18,14 +18,6 @@ protected:
         scene->addChild(popup, 10);
         return popup;
     }
-    void writePng(const std::string& name, int width, int height) const {
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 200);
-        engine::Image image;
-        ASSERT_TRUE(image.initWithRawData(rgba.data(), width, height));
-        std::filesystem::create_directories(std::filesystem::path(assets + name).parent_path());
-        ASSERT_TRUE(image.saveToFile(assets + name));
-    }
-
     int finishes = 0;
     engine::Node* parentAtFinish = nullptr;
 };

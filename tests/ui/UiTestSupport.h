@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -82,6 +83,15 @@ protected:
         const std::filesystem::path path = std::filesystem::path(assets) / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // A plain PNG picture file of the given size (pixels) in the asset folder.
+    void writePng(const std::string& name, int width, int height) const {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 200);
+        engine::Image image;
+        ASSERT_TRUE(image.initWithRawData(rgba.data(), width, height));
+        std::filesystem::create_directories(std::filesystem::path(assets + name).parent_path());
+        ASSERT_TRUE(image.saveToFile(assets + name));
     }
 
     // A full-screen control under everything else that notes every touch reaching it.
