@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <iterator>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <utility>
@@ -47,9 +46,6 @@ constexpr int kStartingFoot = 30001;
 constexpr int kStartingNeck = 30002;
 
 constexpr int kRecordVersionValue = 1;
-
-// Coins a coin video pays, by the number of coin videos already watched today.
-constexpr int kVideoMoney[] = {300000, 200000, 100000, 10000};
 
 std::unique_ptr<GameRecord>& instanceSlot() {
     static std::unique_ptr<GameRecord> instance;
@@ -330,36 +326,6 @@ void GameRecord::AddSystemItem(const std::string& name, int amount) {
     int& counter = systemItem[name];
     counter = clampToInt(int64_t{counter} + amount);
     LogHander::getInstance().AddSystemItem(name, amount);
-}
-
-void GameRecord::UpdateDailyQuest(int index, int amount) {
-    // A negative index is as far out of the table as one above 5.
-    if (index < 0 || index >= DailyQuestRecord::kQuestCount) {
-        return;
-    }
-    int& progress = dailyQuest.itemCount[index];
-    const int goal = dailyQuest.needCount[index];
-    if (dailyQuest.status[index] == 1 || progress == goal) {
-        return;
-    }
-    progress = clampToInt(int64_t{progress} + amount);
-    if (progress >= goal) {
-        progress = goal;
-        if (index != 0) {
-            dailyQuest.itemCount[0] = clampToInt(int64_t{dailyQuest.itemCount[0]} + 1);
-        }
-    }
-}
-
-int GameRecord::GetVideoMoney() const {
-    if (moneyVideoCount < 0 || moneyVideoCount >= static_cast<int>(std::size(kVideoMoney))) {
-        return 0;
-    }
-    return kVideoMoney[moneyVideoCount];
-}
-
-void GameRecord::AddVideoMoneyCount() {
-    moneyVideoCount = clampToInt(int64_t{moneyVideoCount} + 1);
 }
 
 } // namespace Koboru

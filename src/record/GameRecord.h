@@ -99,6 +99,17 @@ public:
     // Adds to a counter (created at 0) and reports "get_system_item" to analytics.
     void AddSystemItem(const std::string& name, int amount);
 
+    // The timed rules (the network clock's rewards; tables in record/TimedRewards.h). None of them saves but
+    // the daily hook, which writes "time".
+    // The daily hook, run by the home room once per visit: draws the first timed bonus, deals a new day when
+    // the clock's day differs from the quests' day, and saves "time". Without a clock time it does nothing.
+    void TimeStempUpdatedHook();
+    // Draws the next timed bonus, starting now; the big bonus also comes once `timeBonusCarry` is large enough.
+    void SetNewTimeBonus();
+    // A new day: the coin-video count restarts, new daily quests, and the check-in cycle moves on one day.
+    void UpdateNewDay();
+    // Deals today's daily quests afresh.
+    void SetNewDailyQuest();
     // Credits daily quest `index` (0..5) with `amount`; quest 0 counts the other quests that reach their goal.
     void UpdateDailyQuest(int index, int amount);
     // Coins the next coin video pays, by the number watched today.

@@ -7,6 +7,7 @@
 #include "engine/testing/TestEnvironment.h"
 #include "record/GameRecord.h"
 #include "record/RecordSection.h"
+#include "record/TimeStamp.h"
 #include "services/LogHander.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@
 
 namespace record_test {
 
-// Record, user, analytics and engine back to a fresh process state.
+// Record, user, clock, analytics and engine back to a fresh process state.
 inline void resetRecordState() {
     Koboru::GameRecord::destroyInstance();
+    Koboru::TimeStamp::destroyInstance();
     Koboru::LogHander::destroyInstance();
     engine::services::Analytics::resetInstance();
     engine::testing::resetEngine();

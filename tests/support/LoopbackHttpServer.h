@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,11 +20,19 @@ namespace koboru_test {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 and an ephemeral port, one thread per connection. The handler gets the
 // request path and returns the raw answer to write; it may block (see waitForStop) to make the client wait.
+// It is bounded: after a number of connections, or once its time is up, it stops listening (later connections
+// are refused), so a test or tool that forgets it cannot leave it serving.
 class LoopbackHttpServer {
 public:
     using Handler = std::function<std::string(const std::string& path)>;
 
-    explicit LoopbackHttpServer(Handler handler) : _handler(std::move(handler)) {
+    struct Limits {
+        int maxRequests = 100;
+        std::chrono::milliseconds maxDuration{30000};
+    };
+
+    explicit LoopbackHttpServer(Handler handler) : LoopbackHttpServer(std::move(handler), Limits{}) {}
+    LoopbackHttpServer(Handler handler, Limits limits) : _handler(std::move(handler)), _limits(limits) {
         _listener = ::socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         ::setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -33,6 +42,7 @@ public:
         address.sin_port = 0;
         if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(_listener, 16) != 0) {
+            _done = true;
             return;
         }
         socklen_t length = sizeof address;
@@ -53,9 +63,12 @@ public:
         for (auto& t : _connections) {
             t.join();
         }
-        ::close(_listener);
+        if (_listener >= 0) {
+            ::close(_listener);
+        }
     }
 
+    // 0 when the server could not listen.
     int port() const { return _port; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
     int requestCount() const { return _requests.load(); }
@@ -64,6 +77,12 @@ public:
     void waitForStop() {
         std::unique_lock<std::mutex> lock(_mutex);
         _stopped.wait(lock, [this] { return _stopping; });
+    }
+
+    // Returns once the server has stopped listening: its connections or its time are used up.
+    void waitUntilDone() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _doneChanged.wait(lock, [this] { return _done; });
     }
 
     static std::string answer(int status, const std::string& reason, const std::vector<std::string>& headers,
@@ -90,22 +109,36 @@ public:
     }
 
 private:
+    static constexpr int kReceiveTimeoutSeconds = 10;
+    static constexpr size_t kMaxRequestBytes = 64 * 1024;
+
     bool stopping() {
         std::lock_guard<std::mutex> lock(_mutex);
         return _stopping;
     }
 
     void acceptLoop() {
-        while (!stopping()) {
+        const auto deadline = std::chrono::steady_clock::now() + _limits.maxDuration;
+        int accepted = 0;
+        while (!stopping() && accepted < _limits.maxRequests && std::chrono::steady_clock::now() < deadline) {
             pollfd p{_listener, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0) {
                 continue;
             }
             const int fd = ::accept(_listener, nullptr, nullptr);
             if (fd >= 0) {
+                // A client that connects and then says nothing must not hold the server past its time.
+                const timeval receiveTimeout{kReceiveTimeoutSeconds, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &receiveTimeout, sizeof receiveTimeout);
+                ++accepted;
                 _connections.emplace_back([this, fd] { serve(fd); });
             }
         }
+        ::close(_listener);
+        std::lock_guard<std::mutex> lock(_mutex);
+        _listener = -1;
+        _done = true;
+        _doneChanged.notify_all();
     }
 
     void serve(int fd) {
@@ -113,7 +146,7 @@ private:
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
+            if (n <= 0 || request.size() > kMaxRequestBytes) {
                 ::close(fd);
                 return;
             }
@@ -136,6 +169,7 @@ private:
     }
 
     Handler _handler;
+    Limits _limits;
     int _listener = -1;
     int _port = 0;
     std::thread _acceptor;
@@ -143,7 +177,9 @@ private:
     std::atomic<int> _requests{0};
     std::mutex _mutex;
     std::condition_variable _stopped;
+    std::condition_variable _doneChanged;
     bool _stopping = false;
+    bool _done = false;
 };
 
 } // namespace koboru_test
