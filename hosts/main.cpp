@@ -3,6 +3,7 @@
 #if KOBORU_HAS_GAME
 #include "app/GameApplication.h"
 #include "preview/LevelApplication.h"
+#include "record/TimeStamp.h"
 #include "preview/PreviewApplication.h"
 #endif
 #include "sample/EngineSample.h"
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#if KOBORU_HAS_GAME
+    if (!clockUrl.empty()) {
+        Koboru::TimeStamp::getInstance().setServerUrl(clockUrl);
+    }
+#endif
     std::unique_ptr<engine::Application> chosen;
     if (sample) {
         chosen = std::make_unique<sample::SampleApplication>();

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "record/TimeStamp.h"
 #include "services/ADHander.h"
 #include "services/FBHandler.h"
 #include "services/PlatformServices.h"
@@ -74,7 +75,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
     // A sleeping process must not go on counting on a stale synchronisation.
-    // (The clock is cleared here once it exists.)
+    TimeStamp::getInstance().Clear();
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     audio.pauseBackgroundMusic();
     audio.pauseAllEffects();
@@ -82,6 +83,7 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
+    TimeStamp::getInstance().Update();
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     audio.resumeBackgroundMusic();
     audio.resumeAllEffects();
@@ -99,7 +101,10 @@ void GameApplication::ConfigureEngine() {
                                      engine::ResolutionPolicy::SHOW_ALL);
 }
 
-void GameApplication::StartClock() {}
+void GameApplication::StartClock() {
+    // Nothing waits for the answer; the rules that need time stay inactive until it comes.
+    TimeStamp::getInstance().Update();
+}
 
 void GameApplication::SetArchiveKey() {
     const std::optional<std::array<uint32_t, 4>> key = start_up::ParseArchiveKey(KOBORU_ARCHIVE_KEY);

@@ -7,13 +7,18 @@
 #include "engine/base/Random.h"
 #include "engine/render/TextureArchive.h"
 #include "engine/services/RecordingServices.h"
+#include "record/TimeStamp.h"
 #include "services/ADHander.h"
 #include "services/FBHandler.h"
 #include "tests/ui/UiTestSupport.h"
 
+#include "LoopbackHttpServer.h"
+
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -72,6 +77,8 @@ protected:
         UiTest::SetUp();
         _store = std::make_unique<engine::testing::ScopedWritableDirectory>();
         engine::TextureArchive::clearArchiveKey();
+        Koboru::TimeStamp::destroyInstance();
+        clock().setServerUrl(closed());
         writeAsset("lang/en.json", R"({"yes": "Yes, shipped"})");
         writeAsset("lang/cht.json", R"({"yes": "Yes, shipped"})");
     }
@@ -79,7 +86,22 @@ protected:
         Koboru::ADHander::destroyInstance();
         Koboru::FBHandler::destroyInstance();
         engine::TextureArchive::clearArchiveKey();
+        Koboru::TimeStamp::destroyInstance();
         UiTest::TearDown();
+    }
+
+    static Koboru::TimeStamp& clock() { return Koboru::TimeStamp::getInstance(); }
+    static std::string closed() {
+        return "http://127.0.0.1:" + std::to_string(koboru_test::LoopbackHttpServer::closedPort()) + "/";
+    }
+    // Frames until the clock has a time (or a guard against a hang runs out).
+    static bool waitForTime() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (clock().Get() == 0 && std::chrono::steady_clock::now() < deadline) {
+            engine::testing::advanceFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return clock().Get() != 0;
     }
     std::unique_ptr<engine::testing::ScopedWritableDirectory> _store;
 };
@@ -129,6 +151,35 @@ TEST_F(GameApplicationTest, MissingSheetsAreLoggedAndStartUpStillSucceeds) {
         missing += line.find("cannot load the sprite sheet") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(missing, 29);
+}
+
+TEST_F(GameApplicationTest, StartUpAsksTheClockServerAndNothingWaitsForIt) {
+    koboru_test::LoopbackHttpServer server([](const std::string&) {
+        return koboru_test::LoopbackHttpServer::answer(200, "OK", {"Date: Fri, 25 Dec 2026 10:00:00 GMT"}, "");
+    });
+    clock().setServerUrl(server.url("/"));
+    Koboru::GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(clock().Get(), 0);
+    EXPECT_TRUE(waitForTime());
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(GameApplicationTest, BackgroundForgetsTheClockAndForegroundAsksAgain) {
+    koboru_test::LoopbackHttpServer server([](const std::string&) {
+        return koboru_test::LoopbackHttpServer::answer(200, "OK", {"Date: Fri, 25 Dec 2026 10:00:00 GMT"}, "");
+    });
+    clock().setServerUrl(server.url("/"));
+    clock().Update();
+    ASSERT_TRUE(waitForTime());
+    WatchedApplication app;
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(clock().Get(), 0);
+    EXPECT_EQ(clock().GetDay(), 0);
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(clock().Get(), 0); // until the answer arrives
+    EXPECT_TRUE(waitForTime());
+    EXPECT_EQ(server.requestCount(), 2);
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndPausesSoundForegroundUndoesIt) {

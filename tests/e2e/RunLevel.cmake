@@ -1,12 +1,12 @@
 # Runs `koboru --headless --level` on a fresh data folder and checks how it ends.
-#   cmake -DKOBORU=... -DLEVEL=KEY -DDATA=DIR [-DSCRIPT=FILE] [-DSHOTS=a|b] [-DUNREADABLE=ON]
+#   cmake -DKOBORU=... -DLEVEL=KEY -DDATA=DIR -DCLOCK_URL=URL [-DSCRIPT=FILE] [-DSHOTS=a|b] [-DUNREADABLE=ON]
 #         [-DRECORD=koboru-record -DCLEARED=ON [-DWALLET=N] [-DMIN_MONEY=N]] -P RunLevel.cmake
 # A readable level must open and the run exit 0, leaving the SHOTS files (relative to the working folder);
 # with UNREADABLE the run must exit 1 (a crash is not that) and say which map it could not read. With
 # CLEARED the script plays the level to its end: it must finish, return to the scene it was opened over, and
 # the save must hold "level-" + KEY = 1 and, with MIN_MONEY, at least that many coins. WALLET puts that many
 # coins in the save before the run. Played levels step frames undrawn, drawing only the screenshots.
-foreach(required KOBORU LEVEL DATA)
+foreach(required KOBORU LEVEL DATA CLOCK_URL)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "RunLevel: ${required} is not set")
     endif()
@@ -37,7 +37,7 @@ foreach(attempt 1 2)
             message(FATAL_ERROR "cannot put ${WALLET} coins in the save (${import_result})")
         endif()
     endif()
-    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${script_args} --data ${DATA}/
+    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${script_args} --clock-url ${CLOCK_URL} --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}${run_error}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")

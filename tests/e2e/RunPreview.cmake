@@ -1,9 +1,9 @@
 # Runs one headless preview script on a fresh data folder, then checks the save it left with koboru-record.
-#   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR
+#   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
 #         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] -P RunPreview.cmake
 # CONDITIONS are condition strings that must hold (koboru-record check); KEY's stored text must equal EXPECT;
 # the program's output must match OUTPUT.
-foreach(required KOBORU RECORD PREVIEW SCRIPT DATA)
+foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "RunPreview: ${required} is not set")
     endif()
@@ -13,7 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/LeakCheckerCrash.cmake)
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
-    execute_process(COMMAND ${KOBORU} --headless --preview ${PREVIEW} --script ${SCRIPT} --data ${DATA}/
+    execute_process(COMMAND ${KOBORU} --headless --preview ${PREVIEW} --script ${SCRIPT} --clock-url ${CLOCK_URL} --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")
