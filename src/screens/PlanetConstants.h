@@ -117,7 +117,8 @@ constexpr float kFirstPointSeconds = 0.5f;
 constexpr float kPointIntervalSeconds = 0.1f;
 constexpr float kUnlockWaitSeconds = 0.5f;
 constexpr float kUnlockFadeSeconds = 1.0f;
-constexpr int kStartedTag = 1; // a point's tag once its level was started on this trip
+constexpr int kNewTag = 0;     // a point's tag until its level is started on this trip
+constexpr int kStartedTag = 1; // and after
 // The character who stands beside the point of the level she is met in.
 constexpr const char* kMomNpc = "tapir12";
 constexpr const char* kMomFrame = "tapir/momlaimo.png";

@@ -84,6 +84,7 @@ void Planet::addLevelPoint() {
         engine::ui::Button* point = engine::ui::Button::create(normal, {}, kGrayFrame, kPlist);
         point->setPosition({setting.positionX, setting.positionY});
         point->setAnchorPoint({0, 0});
+        point->setTag(kNewTag);
         point->setVisible(false);
         if (!Util::CheckCondition(setting.condition)) {
             point->setEnabled(false);
