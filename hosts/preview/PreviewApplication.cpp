@@ -8,7 +8,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "level/GameScene.h"
+#include "level/LevelGenerator.h"
+#include "record/GameRecord.h"
 #include "sample/EngineSample.h"
+#include "screens/Planet.h"
+#include "screens/PlanetSetting.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
 #include "story/TalkScene.h"
@@ -33,6 +38,12 @@ namespace {
 constexpr const char* kTalkPrefix = "talk:";
 constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
+constexpr const char* kPlanetPrefix = "planet:";
+// Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
+constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
+// Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
+constexpr std::array<const char*, 4> kFinishedQuests{"mission-begin2-1", "mission10-1", "tapirmission1-1",
+                                                     "japanmission1-1"};
 constexpr std::array<const char*, 6> kDialogKinds{"plain", "dress", "craft", "level", "bag", "edit"};
 constexpr const char* kResultKey = "preview";
 
@@ -56,6 +67,32 @@ std::string dialogKind(const std::string& name) {
 void record(const std::string& result) {
     log("preview: %s", result.c_str());
     UserDefault::getInstance().setStringForKey(kResultKey, result);
+}
+
+std::string planetId(const std::string& name) {
+    return startsWith(name, kPlanetPrefix) ? name.substr(std::char_traits<char>::length(kPlanetPrefix)) : "";
+}
+
+// The planet map of a trip drawn as the star map draws it, for a player past the tutorial; the level a point
+// opens is recorded as "planet:level:<key>".
+Scene* makePlanet(const std::string& id) {
+    Koboru::GameRecord& save = Koboru::GameRecord::getInstance();
+    for (const char* step : kTutorialSteps) {
+        save.SetSystemItemCount(step, 1);
+    }
+    for (const char* quest : kFinishedQuests) {
+        QuestManager::getInstance().UpdateQuestStatus(quest, quest_status::kFinished);
+    }
+    Koboru::Planet::setLevelSceneFactory([](const std::string& levelKey, const std::string& npcId) {
+        record("planet:level:" + levelKey);
+        return Koboru::GameScene::createScene(levelKey, npcId);
+    });
+    Koboru::Planet* planet = Koboru::Planet::create();
+    planet->SetLevel(Koboru::LevelGenerator::getInstance().getRandomLevel(id));
+    planet->SetPlanetID(id);
+    Scene* scene = Scene::create();
+    scene->addChild(planet);
+    return scene;
 }
 
 void showTalk(Scene* scene, const std::string& talkId) {
@@ -145,6 +182,9 @@ bool PreviewApplication::isKnownName(const std::string& name) {
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
+    if (Koboru::getPlanetTable().count(planetId(name)) != 0) {
+        return true;
+    }
     const std::string kind = dialogKind(name);
     for (const char* known : kDialogKinds) {
         if (kind == known) {
@@ -169,6 +209,11 @@ bool PreviewApplication::RunFirstScene() {
             scene->addChild(hint, 100);
         }
         director.runWithScene(scene);
+        return true;
+    }
+
+    if (startsWith(_name, kPlanetPrefix)) {
+        director.runWithScene(makePlanet(planetId(_name)));
         return true;
     }
 

@@ -373,6 +373,16 @@ void ContentLinter::CheckRequired() {
         case K::Talk:
             RequireTalk(n.name, StoryHelper::kStoryFile, n.owner, "talk");
             break;
+        case K::Sound:
+            if (!hasFile(n.name)) {
+                _report.Add(n.name, n.owner, lint_rule::kMissingSound, "sound \"" + n.name + "\" is not in the pack");
+            }
+            break;
+        case K::Quest:
+            if (!hasQuest(n.name)) {
+                _report.Add(kQuestFile, n.name, lint_rule::kUnknownQuest, "missing; the " + n.owner + " names it");
+            }
+            break;
         case K::TextKey:
             for (size_t i = 0; i < kTextTables.size(); ++i) {
                 if (_loaded.count(kTextTables[i]) && !engine::json::member(_lang[i], n.name.c_str())) {

@@ -49,5 +49,7 @@ constexpr const char* kSetPiece = "set-piece";
 constexpr const char* kMissingFrame = "missing-frame";
 constexpr const char* kMissingPicture = "missing-picture";
 constexpr const char* kSheet = "sprite-sheet";
+// Sounds.
+constexpr const char* kMissingSound = "missing-sound";
 constexpr const char* kSkeleton = "skeleton"; // a clothes item the cat skeleton cannot wear
 } // namespace lint_rule

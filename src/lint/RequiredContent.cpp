@@ -1,5 +1,10 @@
 #include "lint/RequiredContent.h"
 
+#include "screens/PlanetConstants.h"
+#include "screens/PlanetSetting.h"
+
+#include <cstdio>
+
 void RequiredContent::add(Kind kind, std::string name, std::string owner) {
     _names.push_back({kind, std::move(name), std::move(owner)});
 }
@@ -41,6 +46,32 @@ RequiredContent RequiredContent::Builtin() {
              "daily quests screen");
 
     // Screens: the frames and picture files each screen creates sprites from go here as the screen is built,
-    // for example r.addAll(K::Frame, {"shop-bg.png", "shop-back.png"}, "shop"). No screen exists yet.
+    // for example r.addAll(K::Frame, {"shop-bg.png", "shop-back.png"}, "shop").
+    const std::string planet = "planet map";
+    {
+        using namespace planet_map;
+        for (const TalkKey& talk :
+             {kGoNextTalk, kFullCansTalk, kNoCansTalk, kFirstPointTalk, kGoButtonTalk, kLeaveTalk, kBoardTalk}) {
+            r.add(K::Talk, std::string(talk.dialog) + "-" + talk.step, planet);
+        }
+        r.add(K::Quest, kTutorialQuest, planet);
+        r.addAll(K::Frame,
+                 {kNormalFrame, kMissionFrame, kShopFrame, kCraftFrame, kGrayFrame, kRocketFrame, kExhaustFrame,
+                  kPlatformFrame, kBoardFrame, kBoardOpenFrame, kBoardCloseFrame, kBagFrame, kFoodFrame, kMomFrame},
+                 planet);
+        for (int i = 0; i < kLockFrameCount; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, kLockFrameFormat, kLockFramePrefix, i);
+            r.add(K::Frame, name, planet);
+        }
+        r.add(K::Picture, kUniversePicture, planet);
+        for (const auto& [id, setting] : Koboru::getPlanetTable()) {
+            r.add(K::Picture, setting.planetPicture, planet);
+            r.add(K::Picture, setting.surfacePicture, planet);
+            r.add(K::Sound, setting.music, planet);
+        }
+        r.addAll(K::Sound, {kStartSound, kLandingSound, kFireSound}, planet);
+        r.addAll(K::TextKey, {kExploreKey}, planet);
+    }
     return r;
 }

@@ -105,10 +105,44 @@ const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 std::map<std::string, std::string> cleanPack() {
     std::map<std::string, std::string> files;
     std::string texts = R"({"money_plus": "+%d coins", "item_get_from_mall": "mall")";
+    // Whatever the screens name is there too: text keys, frames, pictures, sounds, talks and quests.
+    std::vector<std::string> screenFrames;
+    std::string screenTalks;
+    std::string screenQuests;
+    std::string screenQuestIds;
+    std::string screenChains;
+    std::string screenQuestTalks;
     const RequiredContent required = RequiredContent::Builtin();
     for (const auto& name : required.names()) {
-        if (name.kind == RequiredContent::Kind::TextKey && name.name != "money_plus") {
-            texts += ", \"" + name.name + "\": \"" + name.name + "\"";
+        using K = RequiredContent::Kind;
+        switch (name.kind) {
+        case K::TextKey:
+            if (name.name != "money_plus") {
+                texts += ", \"" + name.name + "\": \"" + name.name + "\"";
+            }
+            break;
+        case K::Frame:
+            screenFrames.push_back(name.name);
+            break;
+        case K::Picture:
+        case K::Sound:
+            files[name.name] = "file";
+            break;
+        case K::Talk:
+            if (name.name != "default-1" && name.name != "begin1-1") {
+                screenTalks += ",\n \"" + name.name + "\": [" + line("", 0, "...") + "]";
+            }
+            break;
+        case K::Quest:
+            screenQuests += ", \"" + name.name + "\": {\"mission_id\": \"" + name.name +
+                            "\", \"title\": \"Board\", \"quest_chain_id\": \"" + name.name +
+                            "\", \"next_quest_text\": \"\", \"start_condition\": \"\", \"goal_condition\": \"\", "
+                            "\"npc_picture\": \"tachie-cat.png\", \"planet_quest_percentage\": \"tapir\", "
+                            "\"quest_chain_step\": 1}";
+            screenQuestIds += ", \"" + name.name + "\"";
+            screenChains += ", \"" + name.name + "\": 1";
+            screenQuestTalks += ", \"" + name.name + "\": [" + line("", 0, "board") + "]";
+            break;
         }
     }
     texts += "}";
@@ -137,7 +171,7 @@ std::map<std::string, std::string> cleanPack() {
         line("", 1, "1001") + ", " + line("", 4, "images/picture/photo.png") + ", " + line("", 8, "marker,q1") +
         "],\n \"cat-1\": [" + line("tachie-cat.png", 10, "") + "],\n \"cat-1-A\": [" + line("", 0, "unhurt") +
         "],\n \"cat-1-B\": [" + line("", 0, "hurt") + "],\n \"cat-r1\": [" + line("tachie-cat.png", 0, "again") +
-        "],\n \"catb-r1\": [" + line("", 0, "later") + "]}";
+        "],\n \"catb-r1\": [" + line("", 0, "later") + "]" + screenTalks + "}";
     files["story/chapter1_meta.json"] =
         R"({"cat-later": {"check_npc_normal_dialog": "cat", "condition": "S:cat:1", "goto_dialog": "catb"}})";
     files["story/chapter1_property.json"] = R"({
@@ -146,16 +180,22 @@ std::map<std::string, std::string> cleanPack() {
     files["story/quest.json"] = R"({
  "quest_info": {"q1": {"mission_id": "q1", "title": "Berries", "quest_chain_id": "c", "next_quest_text": "",
    "start_condition": "", "goal_condition": "I:1001:1", "npc_picture": "tachie-cat.png",
-   "planet_quest_percentage": "tapir", "quest_chain_step": 1}},
- "npc_quest_list": {"cat": ["q1"]},
+   "planet_quest_percentage": "tapir", "quest_chain_step": 1})" +
+                                screenQuests + R"(},
+ "npc_quest_list": {"cat": ["q1"], "bigmap-tapir": [)" +
+                                screenQuestIds.substr(screenQuestIds.empty() ? 0 : 2) +
+                                R"(]},
  "quest_dialog_info": {"q1": [)" +
                                 line("", 9, "A:Give,B:Keep") + "], \"q1-A\": [" + line("", 0, "thanks") +
-                                "], \"q1-B\": [" + line("", 0, "oh") +
-                                R"(]},
- "quest_chain_list": {"c": 1}})";
+                                "], \"q1-B\": [" + line("", 0, "oh") + "]" + screenQuestTalks +
+                                R"(},
+ "quest_chain_list": {"c": 1)" + screenChains +
+                                "}}";
     const std::vector<std::string>& sheets = SpriteFrameIndex::SharedSheets();
-    files[sheets[0] + ".plist"] = plist({"berry.png", "hat.png", "ground.png", "walker.png", "walker-1.png",
-                                         "walker-2.png", "visit-cat.png", "tachie-cat.png"});
+    std::vector<std::string> firstSheet{"berry.png",    "hat.png",      "ground.png",    "walker.png",
+                                        "walker-1.png", "walker-2.png", "visit-cat.png", "tachie-cat.png"};
+    firstSheet.insert(firstSheet.end(), screenFrames.begin(), screenFrames.end());
+    files[sheets[0] + ".plist"] = plist(firstSheet);
     for (size_t i = 1; i < sheets.size(); ++i) {
         files[sheets[i] + ".plist"] = plist({"frame-" + std::to_string(i) + ".png"});
     }
@@ -256,7 +296,12 @@ TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
     const LintReport& report = linter.Run();
     std::filesystem::current_path(previous);
     EXPECT_TRUE(report.empty()) << describe(report);
-    EXPECT_EQ(linter.summary().frames, 8u + SpriteFrameIndex::SharedSheets().size() - 1);
+    size_t screenFrames = 0;
+    const RequiredContent required = RequiredContent::Builtin();
+    for (const auto& name : required.names()) {
+        screenFrames += name.kind == RequiredContent::Kind::Frame ? 1 : 0;
+    }
+    EXPECT_EQ(linter.summary().frames, 8u + screenFrames + SpriteFrameIndex::SharedSheets().size() - 1);
 }
 
 struct BrokenCase {
@@ -434,6 +479,19 @@ TEST_F(ContentLinterTest, EachBrokenRuleIsReportedWithItsRule) {
          rule::kTalkLine,
          "story/chapter1.json"},
         {"photo missing", {remove("images/picture/photo.png")}, rule::kMissingPicture, "story/chapter1.json"},
+        // What the planet map plays, opens and names.
+        {"planet map sound missing", {remove("sounds/rocket-fire.wav")}, rule::kMissingSound, "sounds/rocket-fire.wav"},
+        {"planet map surface missing", {remove("images/map/map02.png")}, rule::kMissingPicture, "images/map/map02.png"},
+        {"planet map talk missing",
+         {replace(story, "\"begin5-4\":", "\"begin5-5\":")},
+         rule::kUnknownTalk,
+         "story/chapter1.json"},
+        {"planet map board quest missing",
+         {replace(quest, "\"mission-begin2-1\": {\"mission_id\": \"mission-begin2-1\"",
+                  "\"mission-begin2-9\": {\"mission_id\": \"mission-begin2-9\"")},
+         rule::kUnknownQuest,
+         "story/quest.json",
+         {rule::kUnknownTalk}},
         {"NPC list names an unknown quest",
          {replace(quest, "\"cat\": [\"q1\"]", "\"cat\": [\"q1\", \"q2\"]")},
          rule::kUnknownQuest,

@@ -17,7 +17,7 @@ const std::vector<std::string> kStyles = {
     "arrow-down", "bubble", "lock",       "cursor",    "wheel",      "cabin", "planet",     "rocket",
     "flame",      "window", "photoframe", "ramp-left", "ramp-right", "ghost", "bird",       "cathead",
     "ellipse",    "hump",   "arch",       "dome",      "panel",      "tag",   "star",       "platform",
-    "spike",      "spring", "flag",       "sign"};
+    "spike",      "spring", "flag",       "sign",      "rocket-up"};
 
 } // namespace
 
@@ -317,6 +317,16 @@ Image ArtPainter::paint(const ArtSpec& spec) {
         img.fillPolygon({{0, fh}, {fw * 0.25f, fh * 0.8f}, {0, fh * 0.65f}}, edge);
         lx = static_cast<int>(fw * 0.05f), lw = static_cast<int>(fw * 0.55f);
         ly = static_cast<int>(fh * 0.25f), lh = static_cast<int>(fh * 0.5f);
+    } else if (s == "rocket-up") {
+        // Nose up, fins at the bottom: the planet map's rocket lands and leaves standing.
+        img.fillPolygon(
+            {{fw * 0.25f, fh}, {fw * 0.25f, fh * 0.3f}, {fw * 0.5f, 0}, {fw * 0.75f, fh * 0.3f}, {fw * 0.75f, fh}},
+            base);
+        img.fillEllipse(fw * 0.5f, fh * 0.32f, fw * 0.1f, fw * 0.1f, light);
+        img.fillPolygon({{0, fh}, {fw * 0.25f, fh * 0.6f}, {fw * 0.25f, fh}}, edge);
+        img.fillPolygon({{fw, fh}, {fw * 0.75f, fh * 0.6f}, {fw * 0.75f, fh}}, edge);
+        lx = static_cast<int>(fw * 0.25f), lw = static_cast<int>(fw * 0.5f);
+        ly = static_cast<int>(fh * 0.45f), lh = static_cast<int>(fh * 0.45f);
     } else if (s == "flame") {
         img.fillEllipse(fw / 2, fh / 2, fw / 2, fh / 2, base.withAlpha(220));
         img.fillEllipse(fw * 0.6f, fh / 2, fw * 0.25f, fh * 0.25f, light);
