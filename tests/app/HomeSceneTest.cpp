@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/sprites/Sprite.h"
+#include "screens/Planet.h"
 #include "engine/ui/Button.h"
 #include "story/TalkScene.h"
 #include "tests/ui/UiTestSupport.h"
@@ -123,6 +124,22 @@ TEST_F(HomeSceneTest, ATouchElsewhereStartsAtOnceAndAFreshRecordLeadsToTheTutori
     ASSERT_NE(beginner->getTalk(), nullptr);
     EXPECT_EQ(beginner->getTalk()->getCurrentTalkId(), "begin1-1");
     engine::testing::touchUp(500, 300);
+}
+
+TEST_F(HomeSceneTest, TheTutorialStartOpensPlanetTapirWithTheTutorialLevelWhenItsTalkEnds) {
+    engine::AudioEngine::getInstance().playBackgroundMusic(Koboru::home_scene::kMusic, true);
+    engine::Director::getInstance().replaceScene(Beginner::createScene());
+    engine::testing::advanceFrames(1);
+    Beginner* beginner = runningLayer<Beginner>();
+    ASSERT_NE(beginner, nullptr);
+    ASSERT_NE(beginner->getTalk(), nullptr);
+    beginner->getTalk()->Finish();
+    engine::testing::advanceFrames(1);
+    auto* planet = runningLayer<Koboru::Planet>();
+    ASSERT_NE(planet, nullptr);
+    EXPECT_EQ(planet->getPlanetID(), "tapir");
+    EXPECT_EQ(planet->getLevel(), (std::vector<Koboru::PlanetLevelSetting>{{"level0", "begin3"}}));
+    EXPECT_FALSE(engine::AudioEngine::getInstance().isBackgroundMusicPlaying());
 }
 
 TEST_F(HomeSceneTest, OnlyTheFirstOfTwoTapsInOneFrameMovesTheScene) {

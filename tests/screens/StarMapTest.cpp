@@ -1,10 +1,14 @@
 #include "screens/StarMap.h"
 
+#include "engine/base/Random.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
+#include "data/LevelSettingHelper.h"
+#include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
+#include "screens/Planet.h"
 #include "story/TalkScene.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Dialog.h"
@@ -138,6 +142,40 @@ TEST_F(StarMapTest, TheTutorialTalkShowsUntilItsStepIsSeen) {
     }
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->getLocalZOrder(), 2);
+}
+
+TEST_F(StarMapTest, ConfirmingATripRunsTheHookAndOpensThePlanetWithItsDrawnLevelsAndThePageIsRemembered) {
+    ASSERT_TRUE(LevelSettingHelper::LoadFromString(R"({
+        "japandesu-1": {"section": "japandesu", "npcid": "japandesu1", "fixed": true, "type": "normal"},
+        "japandesu-2": {"section": "japandesu", "npcid": "", "type": "normal"}})"));
+    record().SetSystemItemCount("mission10-2", 1);
+    StarMap* map = open();
+    int hooks = 0;
+    map->setStartPreHook([&hooks](StarMap*) { ++hooks; });
+    map->getPageView()->setCurrentPageIndex(1);
+    engine::testing::advanceFrames(1);
+    tap(320, 150);
+    ASSERT_NE(map->getTripDialog(), nullptr);
+    // The trip draws its levels from the shared generator: the same seed gives the list it must get.
+    engine::Random::shared().seed(7);
+    const auto expected = Koboru::LevelGenerator::getInstance().getRandomLevel("japandesu");
+    ASSERT_EQ(expected.size(), 2u);
+    engine::Random::shared().seed(7);
+    map->getTripDialog()->YesButtonOnCallBack(nullptr);
+    EXPECT_EQ(hooks, 1);
+    engine::testing::advanceFrames(1);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(running, scene);
+    ASSERT_FALSE(running->getChildren().empty());
+    auto* planet = dynamic_cast<Koboru::Planet*>(running->getChildren().front());
+    ASSERT_NE(planet, nullptr);
+    EXPECT_EQ(planet->getPlanetID(), "japandesu");
+    EXPECT_EQ(planet->getLevel(), expected);
+
+    EXPECT_EQ(StarMap::getStartPage(), 1);
+    StarMap* again = StarMap::create();
+    running->addChild(again, 4);
+    EXPECT_EQ(again->getPageView()->getCurrentPageIndex(), 1);
 }
 
 } // namespace
