@@ -14,8 +14,6 @@
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
 
-#include <rapidjson/error/en.h>
-
 #include <utility>
 
 namespace {
@@ -149,10 +147,8 @@ bool ContentLinter::LoadTable(const char* file, rapidjson::Document& document) {
     }
     const std::string text = engine::FileUtils::getInstance().getStringFromFile(file);
     rapidjson::Document parsed;
-    parsed.Parse(text.data(), text.size());
-    if (parsed.HasParseError()) {
-        _report.Add(file, "offset " + std::to_string(parsed.GetErrorOffset()), lint_rule::kParse,
-                    rapidjson::GetParseError_En(parsed.GetParseError()));
+    if (const engine::json::ParseResult result = engine::json::read(parsed, text); !result) {
+        _report.Add(file, "offset " + std::to_string(result.offset), lint_rule::kParse, result.reason);
         return false;
     }
     if (!parsed.IsObject()) {

@@ -259,6 +259,18 @@ TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
     EXPECT_EQ(linter.summary().frames, 8u + SpriteFrameIndex::SharedSheets().size() - 1);
 }
 
+TEST_F(ContentLinterTest, TableNestedTooDeepIsReportedInsteadOfCrashing) {
+    // 200,000 nested arrays in the catalogue overflowed the stack of both the game's loader and the lint.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const LintReport report = lint({replace("misc/item.json", "\"desc\": \"red\"", "\"desc\": " + deep)});
+    bool reported = false;
+    for (const LintProblem& p : report.problems()) {
+        reported = reported || (p.file == "misc/item.json" && p.rule == rule::kParse &&
+                                p.detail.find("nested deeper than") != std::string::npos);
+    }
+    EXPECT_TRUE(reported) << describe(report);
+}
+
 struct BrokenCase {
     const char* name;
     std::vector<Edit> edits;
