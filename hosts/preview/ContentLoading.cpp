@@ -10,9 +10,6 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -38,21 +35,10 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 // The build's "K0,K1,K2,K3"; an empty or malformed setting leaves the key unset (plain sheets still load).
 void setArchiveKey(const std::string& text) {
-    std::array<uint32_t, 4> key{};
-    size_t start = 0;
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (start >= text.size()) {
-            return;
-        }
-        char* end = nullptr;
-        const unsigned long long value = std::strtoull(text.c_str() + start, &end, 0);
-        if (end == text.c_str() + start || value > 0xFFFFFFFFull || (*end != ',' && *end != '\0')) {
-            return;
-        }
-        key[i] = static_cast<uint32_t>(value);
-        start = static_cast<size_t>(end - text.c_str()) + 1;
+    xxtea::Key key{};
+    if (TextureArchive::parseKey(text, key)) {
+        TextureArchive::setArchiveKey(key[0], key[1], key[2], key[3]);
     }
-    TextureArchive::setArchiveKey(key[0], key[1], key[2], key[3]);
 }
 
 bool loadSheet(const std::string& sheet) {

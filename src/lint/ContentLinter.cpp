@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "lint/LevelMapLinter.h"
 #include "lint/LintRules.h"
+#include "lint/PackFileCheck.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
 
@@ -274,6 +275,36 @@ void ContentLinter::RequirePicture(const std::string& path, const std::string& f
                                    const std::string& what) {
     if (!hasFile(path)) {
         _report.Add(file, place, lint_rule::kMissingPicture, what + " \"" + path + "\" is not in the pack");
+        return;
+    }
+    if (_decoded.insert(path).second) {
+        if (const std::string problem = PackFileCheck::texture(_pack.read(path)); !problem.empty()) {
+            _report.Add(path, "", lint_rule::kDecode, "picture " + problem);
+        }
+    }
+}
+
+void ContentLinter::RequireSound(const std::string& path, const std::string& owner) {
+    if (!hasFile(path)) {
+        _report.Add(path, owner, lint_rule::kMissingFile, "is not in the pack; the " + owner + " plays it");
+    } else if (const std::string problem = PackFileCheck::sound(_pack.read(path)); !problem.empty()) {
+        _report.Add(path, owner, lint_rule::kDecode, "sound " + problem);
+    }
+}
+
+void ContentLinter::RequireFont(const std::string& path, const std::string& owner) {
+    if (!hasFile(path)) {
+        _report.Add(path, owner, lint_rule::kMissingFile, "is not in the pack; " + owner + " uses it");
+    } else if (const std::string problem = PackFileCheck::font(_pack.root() + path); !problem.empty()) {
+        _report.Add(path, owner, lint_rule::kDecode, "font " + problem);
+    }
+}
+
+void ContentLinter::RequireProgram(const std::string& path, const std::string& owner) {
+    if (!hasFile(path)) {
+        _report.Add(path, owner, lint_rule::kMissingFile, "is not in the pack; the " + owner + " read it");
+    } else if (_pack.read(path).empty()) {
+        _report.Add(path, owner, lint_rule::kDecode, "fragment program is empty");
     }
 }
 
@@ -368,6 +399,15 @@ void ContentLinter::CheckRequired() {
             break;
         case K::Talk:
             RequireTalk(n.name, StoryHelper::kStoryFile, n.owner, "talk");
+            break;
+        case K::Sound:
+            RequireSound(n.name, n.owner);
+            break;
+        case K::Font:
+            RequireFont(n.name, n.owner);
+            break;
+        case K::Program:
+            RequireProgram(n.name, n.owner);
             break;
         case K::TextKey:
             for (size_t i = 0; i < kTextTables.size(); ++i) {
