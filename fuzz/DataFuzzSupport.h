@@ -40,8 +40,7 @@ inline void usePrivateWritableDirectory() {
 inline std::vector<std::string> topLevelNames(std::string_view text) {
     std::vector<std::string> names;
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (!document.HasParseError() && document.IsObject()) {
+    if (engine::json::read(document, text) && document.IsObject()) {
         for (const auto& m : std::as_const(document).GetObject()) {
             names.emplace_back(m.name.GetString(), m.name.GetStringLength());
         }

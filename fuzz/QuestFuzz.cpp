@@ -22,8 +22,7 @@ struct Names {
 Names namesOf(std::string_view text) {
     Names names;
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
+    if (!engine::json::read(document, text)) {
         return names;
     }
     const rapidjson::Value& root = document;

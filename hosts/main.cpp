@@ -3,8 +3,8 @@
 #if KOBORU_HAS_GAME
 #include "app/GameApplication.h"
 #include "preview/LevelApplication.h"
-#include "record/TimeStamp.h"
 #include "preview/PreviewApplication.h"
+#include "record/TimeStamp.h"
 #endif
 #include "sample/EngineSample.h"
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -37,14 +40,88 @@ template <typename T> T clampTo(double v) {
     return static_cast<T>(t);
 }
 
+// Passes the reader's events on to the document being built and stops the reader past kMaxDepth.
+class DepthLimitedHandler {
+public:
+    using Ch = char;
+
+    explicit DepthLimitedHandler(rapidjson::Document& document) : _document(document) {}
+    bool tooDeep() const { return _tooDeep; }
+
+    bool Null() { return _document.Null(); }
+    bool Bool(bool b) { return _document.Bool(b); }
+    bool Int(int i) { return _document.Int(i); }
+    bool Uint(unsigned u) { return _document.Uint(u); }
+    bool Int64(int64_t i) { return _document.Int64(i); }
+    bool Uint64(uint64_t u) { return _document.Uint64(u); }
+    bool Double(double d) { return _document.Double(d); }
+    bool RawNumber(const Ch* s, rapidjson::SizeType n, bool copy) { return _document.RawNumber(s, n, copy); }
+    bool String(const Ch* s, rapidjson::SizeType n, bool copy) { return _document.String(s, n, copy); }
+    bool Key(const Ch* s, rapidjson::SizeType n, bool copy) { return _document.Key(s, n, copy); }
+    bool StartObject() { return enter() && _document.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --_depth;
+        return _document.EndObject(members);
+    }
+    bool StartArray() { return enter() && _document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --_depth;
+        return _document.EndArray(elements);
+    }
+
+private:
+    bool enter() {
+        if (++_depth > kMaxDepth) {
+            _tooDeep = true;
+            return false;
+        }
+        return true;
+    }
+
+    rapidjson::Document& _document;
+    unsigned _depth = 0;
+    bool _tooDeep = false;
+};
+
+// Feeds the document through Populate(), which keeps the values the handler builds on the document's own
+// stack, as Parse() does.
+struct IterativeParse {
+    std::string_view text;
+    ParseResult result;
+
+    bool operator()(rapidjson::Document& document) {
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+        rapidjson::Reader reader;
+        DepthLimitedHandler handler(document);
+        const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        result.ok = !parsed.IsError();
+        if (!result.ok) {
+            result.offset = parsed.Offset();
+            result.reason = handler.tooDeep() ? "nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                                              : rapidjson::GetParseError_En(parsed.Code());
+        }
+        return result.ok;
+    }
+};
+
 } // namespace
 
-bool parse(rapidjson::Document& document, std::string_view text, std::string_view sourceName) {
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        logAt(LogLevel::Warning, "%.*s: JSON error at offset %zu: %s", static_cast<int>(sourceName.size()),
-              sourceName.data(), document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()));
+ParseResult read(rapidjson::Document& document, std::string_view text) {
+    IterativeParse parse{text, {}};
+    document.SetNull();
+    document.Populate(parse);
+    if (!parse.result) {
         document.SetNull();
+    }
+    return parse.result;
+}
+
+bool parse(rapidjson::Document& document, std::string_view text, std::string_view sourceName) {
+    const ParseResult result = read(document, text);
+    if (!result) {
+        logAt(LogLevel::Warning, "%.*s: JSON error at offset %zu: %s", static_cast<int>(sourceName.size()),
+              sourceName.data(), result.offset, result.reason.c_str());
         return false;
     }
     return true;

@@ -11,7 +11,21 @@ namespace engine::json {
 // Reading content through these never aborts: a missing member, or a member of another JSON type, yields the
 // given default. RapidJSON itself asserts on both.
 
-// Parses text; a parse error leaves the document holding null, with a log line naming the source.
+// Deeper nesting of arrays and objects than any table or save needs; a text nested deeper is refused as
+// damaged. Building, writing, copying and destroying a document all recurse once per level, so the depth must
+// be refused while parsing, before such a document exists.
+constexpr unsigned kMaxDepth = 64;
+
+struct ParseResult {
+    bool ok = false;
+    size_t offset = 0;  // where reading stopped, on failure
+    std::string reason; // why, on failure
+    explicit operator bool() const { return ok; }
+};
+
+// Every JSON text is parsed through these: without recursion, and refusing nesting deeper than kMaxDepth. A
+// failure leaves the document holding null. read() is silent; parse() logs the failure, naming the source.
+ParseResult read(rapidjson::Document& document, std::string_view text);
 bool parse(rapidjson::Document& document, std::string_view text, std::string_view sourceName = {});
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name);

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -63,6 +65,28 @@ const xxtea::Key& TextureArchive::getArchiveKey() {
 
 void TextureArchive::clearArchiveKey() {
     keyState() = KeyState{};
+}
+
+bool TextureArchive::parseKey(const std::string& text, xxtea::Key& key) {
+    xxtea::Key words{};
+    size_t start = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const size_t comma = text.find(',', start);
+        if ((i + 1 < words.size()) != (comma != std::string::npos)) {
+            return false;
+        }
+        const std::string word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
+        if (word.empty() || *end != '\0' || errno != 0 || value > 0xFFFFFFFFull) {
+            return false;
+        }
+        words[i] = static_cast<uint32_t>(value);
+        start = comma + 1;
+    }
+    key = words;
+    return true;
 }
 
 bool TextureArchive::isArchive(const uint8_t* data, size_t length) {

@@ -27,6 +27,9 @@ public:
     static const xxtea::Key& getArchiveKey();
     // Forgets the key (tests).
     static void clearArchiveKey();
+    // Reads the key as the build and the tools write it: four 32-bit words K0,K1,K2,K3, each decimal or 0x
+    // hexadecimal; false (key untouched) for anything else.
+    static bool parseKey(const std::string& text, xxtea::Key& key);
 
     // True when the bytes start with the archive's magic.
     static bool isArchive(const uint8_t* data, size_t length);

@@ -32,6 +32,13 @@ FontAtlas* FontAtlas::create(const std::string& fullPath, float pixelSize, float
     return atlas;
 }
 
+bool FontAtlas::canOpen(const std::string& fullPath) {
+    auto* atlas = new FontAtlas();
+    const bool opened = atlas->open(fullPath, 12.0f, 1.0f);
+    atlas->release();
+    return opened;
+}
+
 FontAtlas::~FontAtlas() {
     for (Page& page : _pages) {
         page.texture->release();

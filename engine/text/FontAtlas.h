@@ -32,6 +32,8 @@ class FontAtlas : public Ref {
 public:
     // Null when the file cannot be opened as a font (the caller logs).
     static FontAtlas* create(const std::string& fullPath, float pixelSize, float contentScale);
+    // True when the file opens as a font the way create() opens it (content checks).
+    static bool canOpen(const std::string& fullPath);
 
     // Rasterises and packs the glyph on first use; the picture reaches the page texture at the next commit().
     const GlyphInfo& getGlyph(char32_t c);

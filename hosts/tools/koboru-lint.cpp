@@ -2,6 +2,7 @@
 // and rule. Exits 0 with a one-line summary when the pack is clean, 1 when it has problems, 2 on a usage error.
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureArchive.h"
 #include "lint/ContentLinter.h"
 
 #include <cstring>
@@ -18,6 +19,11 @@ constexpr int kUsage = 2;
 constexpr const char* kDefaultPack = KOBORU_DEFAULT_PACK;
 #else
 constexpr const char* kDefaultPack = "assets";
+#endif
+#ifdef KOBORU_ARCHIVE_KEY
+constexpr const char* kArchiveKey = KOBORU_ARCHIVE_KEY;
+#else
+constexpr const char* kArchiveKey = "";
 #endif
 
 constexpr const char* kUsageText = "usage: koboru-lint [--pack DIR] [--quiet]\n"
@@ -43,6 +49,10 @@ int main(int argc, char** argv) {
         engine::setLogSink([](engine::LogLevel, const std::string&) {});
     }
 
+    // As at the game's start: without a key (a build of plain sheets) every archive is reported.
+    if (engine::xxtea::Key key{}; engine::TextureArchive::parseKey(kArchiveKey, key)) {
+        engine::TextureArchive::setArchiveKey(key[0], key[1], key[2], key[3]);
+    }
     ContentLinter linter(pack);
     const LintReport& report = linter.Run();
     report.Print(std::cout);

@@ -4,9 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureArchive.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,26 +20,6 @@ constexpr const char* kUsageText =
     "usage: koboru-pack --key K0,K1,K2,K3 INPUT.png OUTPUT.pvr.ccz\n"
     "       koboru-pack --key K0,K1,K2,K3 --unpack INPUT.pvr.ccz OUTPUT.png\n"
     "  K0..K3  the 128-bit texture-archive key as four 32-bit words (decimal or 0x hexadecimal)\n";
-
-bool parseKey(const std::string& text, engine::xxtea::Key& key) {
-    size_t start = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        const size_t comma = text.find(',', start);
-        if ((i < 3) != (comma != std::string::npos)) {
-            return false;
-        }
-        const std::string word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
-        if (word.empty() || *end != '\0' || errno != 0 || value > 0xFFFFFFFFull) {
-            return false;
-        }
-        key[i] = static_cast<uint32_t>(value);
-        start = comma + 1;
-    }
-    return true;
-}
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -68,7 +46,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--key" && i + 1 < argc) {
-            if (!parseKey(argv[++i], key)) {
+            if (!engine::TextureArchive::parseKey(argv[++i], key)) {
                 std::fprintf(stderr, "koboru-pack: the key must be four 32-bit words separated by commas\n");
                 return kUsage;
             }

@@ -4,6 +4,7 @@
 
 #include "data/ConditionTerm.h"
 #include "data/Util.h"
+#include "engine/base/Json.h"
 #include "engine/io/UserDefault.h"
 #include "record/GameRecord.h"
 #include "record/RecordSection.h"
@@ -138,9 +139,9 @@ int importSection(const std::string& key, const std::string& path) {
     }
     const std::string text = readAll(file);
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
+    const bool parsed = static_cast<bool>(engine::json::read(document, text));
     const bool isArray = RecordSection::isArraySection(key);
-    if (document.HasParseError() || (isArray ? !document.IsArray() : !document.IsObject())) {
+    if (!parsed || (isArray ? !document.IsArray() : !document.IsObject())) {
         std::cerr << "koboru-record: " << path << " is not a JSON " << (isArray ? "array" : "object") << "\n";
         return kFailed;
     }

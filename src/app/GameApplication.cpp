@@ -16,7 +16,6 @@
 #include "services/FBHandler.h"
 #include "services/PlatformServices.h"
 
-#include <charconv>
 #include <ctime>
 #include <string>
 
@@ -25,33 +24,6 @@
 #endif
 
 namespace Koboru {
-
-namespace start_up {
-
-std::optional<std::array<uint32_t, 4>> ParseArchiveKey(std::string_view text) {
-    std::array<uint32_t, 4> key{};
-    for (size_t i = 0; i < key.size(); ++i) {
-        const size_t comma = text.find(',');
-        const bool last = i + 1 == key.size();
-        if (last != (comma == std::string_view::npos)) {
-            return std::nullopt; // too few or too many words
-        }
-        std::string_view word = text.substr(0, comma);
-        text.remove_prefix(last ? text.size() : comma + 1);
-        int base = 10;
-        if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
-            word.remove_prefix(2);
-            base = 16;
-        }
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), key[i], base);
-        if (word.empty() || error != std::errc{} || end != word.data() + word.size()) {
-            return std::nullopt;
-        }
-    }
-    return key;
-}
-
-} // namespace start_up
 
 void GameApplication::initGLContextAttrs() {
     // 8 bits a channel, 24-bit depth, 8-bit stencil, no multisampling: the defaults are exactly the game's.
@@ -107,13 +79,13 @@ void GameApplication::StartClock() {
 }
 
 void GameApplication::SetArchiveKey() {
-    const std::optional<std::array<uint32_t, 4>> key = start_up::ParseArchiveKey(KOBORU_ARCHIVE_KEY);
-    if (!key) {
+    engine::xxtea::Key key{};
+    if (!engine::TextureArchive::parseKey(KOBORU_ARCHIVE_KEY, key)) {
         // Plain PNG sheets still load without a key.
         engine::log("start-up: no texture-archive key in this build");
         return;
     }
-    engine::TextureArchive::setArchiveKey((*key)[0], (*key)[1], (*key)[2], (*key)[3]);
+    engine::TextureArchive::setArchiveKey(key[0], key[1], key[2], key[3]);
 }
 
 void GameApplication::LoadCatalogues() {

@@ -3,9 +3,6 @@
 #include "engine/app/Application.h"
 
 #include <array>
-#include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace engine {
 class Scene;
@@ -53,10 +50,6 @@ constexpr std::array<const char*, 29> kSheets = {
     "images/mirrowen/kingdom-of-tapir/object-2",
     "images/mirrowen/kingdom-of-tapir/animal",
 };
-
-// The build's texture-archive key "K0,K1,K2,K3" (each word decimal or 0x hex); nothing for an empty or
-// malformed text.
-std::optional<std::array<uint32_t, 4>> ParseArchiveKey(std::string_view text);
 } // namespace start_up
 
 // The game's application object: the one start-up sequence every way into the game runs (the title, and the

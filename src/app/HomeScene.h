@@ -67,8 +67,8 @@ protected:
     bool init() override;
 
 private:
-    engine::Sprite* _logo = nullptr;              // child
-    engine::ui::Button* _startButton = nullptr;   // child, once the title is loaded
+    engine::Sprite* _logo = nullptr;            // child
+    engine::ui::Button* _startButton = nullptr; // child, once the title is loaded
     bool _started = false;
 };
 

@@ -11,10 +11,9 @@
 #include "engine/io/FileUtils.h"
 #include "lint/LevelMapLinter.h"
 #include "lint/LintRules.h"
+#include "lint/PackFileCheck.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
-
-#include <rapidjson/error/en.h>
 
 #include <utility>
 
@@ -149,10 +148,8 @@ bool ContentLinter::LoadTable(const char* file, rapidjson::Document& document) {
     }
     const std::string text = engine::FileUtils::getInstance().getStringFromFile(file);
     rapidjson::Document parsed;
-    parsed.Parse(text.data(), text.size());
-    if (parsed.HasParseError()) {
-        _report.Add(file, "offset " + std::to_string(parsed.GetErrorOffset()), lint_rule::kParse,
-                    rapidjson::GetParseError_En(parsed.GetParseError()));
+    if (const engine::json::ParseResult result = engine::json::read(parsed, text); !result) {
+        _report.Add(file, "offset " + std::to_string(result.offset), lint_rule::kParse, result.reason);
         return false;
     }
     if (!parsed.IsObject()) {
@@ -278,6 +275,36 @@ void ContentLinter::RequirePicture(const std::string& path, const std::string& f
                                    const std::string& what) {
     if (!hasFile(path)) {
         _report.Add(file, place, lint_rule::kMissingPicture, what + " \"" + path + "\" is not in the pack");
+        return;
+    }
+    if (_decoded.insert(path).second) {
+        if (const std::string problem = PackFileCheck::texture(_pack.read(path)); !problem.empty()) {
+            _report.Add(path, "", lint_rule::kDecode, "picture " + problem);
+        }
+    }
+}
+
+void ContentLinter::RequireSound(const std::string& path, const std::string& owner) {
+    if (!hasFile(path)) {
+        _report.Add(path, owner, lint_rule::kMissingSound, "is not in the pack; the " + owner + " plays it");
+    } else if (const std::string problem = PackFileCheck::sound(_pack.read(path)); !problem.empty()) {
+        _report.Add(path, owner, lint_rule::kDecode, "sound " + problem);
+    }
+}
+
+void ContentLinter::RequireFont(const std::string& path, const std::string& owner) {
+    if (!hasFile(path)) {
+        _report.Add(path, owner, lint_rule::kMissingFile, "is not in the pack; " + owner + " uses it");
+    } else if (const std::string problem = PackFileCheck::font(_pack.root() + path); !problem.empty()) {
+        _report.Add(path, owner, lint_rule::kDecode, "font " + problem);
+    }
+}
+
+void ContentLinter::RequireProgram(const std::string& path, const std::string& owner) {
+    if (!hasFile(path)) {
+        _report.Add(path, owner, lint_rule::kMissingFile, "is not in the pack; the " + owner + " read it");
+    } else if (_pack.read(path).empty()) {
+        _report.Add(path, owner, lint_rule::kDecode, "fragment program is empty");
     }
 }
 
@@ -374,14 +401,18 @@ void ContentLinter::CheckRequired() {
             RequireTalk(n.name, StoryHelper::kStoryFile, n.owner, "talk");
             break;
         case K::Sound:
-            if (!hasFile(n.name)) {
-                _report.Add(n.name, n.owner, lint_rule::kMissingSound, "sound \"" + n.name + "\" is not in the pack");
-            }
+            RequireSound(n.name, n.owner);
             break;
         case K::Quest:
             if (!hasQuest(n.name)) {
                 _report.Add(kQuestFile, n.name, lint_rule::kUnknownQuest, "missing; the " + n.owner + " names it");
             }
+            break;
+        case K::Font:
+            RequireFont(n.name, n.owner);
+            break;
+        case K::Program:
+            RequireProgram(n.name, n.owner);
             break;
         case K::TextKey:
             for (size_t i = 0; i < kTextTables.size(); ++i) {

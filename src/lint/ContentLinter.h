@@ -70,8 +70,12 @@ public:
     bool CheckCondition(const std::string& condition, const std::string& file, const std::string& place);
     void RequireFrame(const std::string& frame, const std::string& file, const std::string& place,
                       const std::string& what);
+    // A picture must also decode; a picture that does not is reported once, at its own name.
     void RequirePicture(const std::string& path, const std::string& file, const std::string& place,
                         const std::string& what);
+    void RequireSound(const std::string& path, const std::string& owner);
+    void RequireFont(const std::string& path, const std::string& owner);
+    void RequireProgram(const std::string& path, const std::string& owner);
     void RequireTalk(const std::string& talkId, const std::string& file, const std::string& place,
                      const std::string& what);
     void RequireQuestTalk(const std::string& talkId, const std::string& file, const std::string& place,
@@ -122,6 +126,8 @@ private:
 
     // Tables that parsed; checks of a missing table's content would only repeat that it is missing.
     std::set<std::string> _loaded;
+    // Pictures whose bytes have been checked.
+    std::set<std::string> _decoded;
     std::set<std::string> _itemIds, _levelIds, _questIds, _questTalkIds, _dialogLayers;
     std::map<int, int> _kindCategories;
     std::set<int> _kinds;

@@ -314,6 +314,10 @@ void ContentLinter::CheckSkeleton() {
         _report.Add(kSkeletonFile, "", lint_rule::kParse, "the skeleton cannot be read");
         return;
     }
+    const std::string atlasFolder = std::string(kSkeletonAtlas).substr(0, std::string(kSkeletonAtlas).rfind('/') + 1);
+    for (const engine::AtlasPage& page : data->atlas.getPages()) {
+        RequirePicture(atlasFolder + page.name, kSkeletonAtlas, "page " + page.name, "atlas page");
+    }
     const engine::Skin* skin = data->getDefaultSkin();
     if (skin == nullptr) {
         _report.Add(kSkeletonFile, "", lint_rule::kSkeleton, "has no \"default\" skin to dress");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -27,6 +29,11 @@ bool ContentPack::isFolder() const {
 bool ContentPack::exists(std::string_view name) const {
     std::error_code ec;
     return !name.empty() && fs::is_regular_file(fs::path(_root) / fs::path(name), ec);
+}
+
+std::vector<uint8_t> ContentPack::read(std::string_view name) const {
+    std::ifstream in(fs::path(_root) / fs::path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> ContentPack::list(std::string_view folder, std::string_view suffix) const {

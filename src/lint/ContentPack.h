@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ public:
 
     // True for a regular file; folders do not count.
     bool exists(std::string_view name) const;
+    // The bytes of a file; empty when it cannot be read.
+    std::vector<uint8_t> read(std::string_view name) const;
     // Pack names of the regular files under `folder` whose names end in `suffix`, at any depth, sorted.
     std::vector<std::string> list(std::string_view folder, std::string_view suffix) const;
 

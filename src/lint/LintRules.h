@@ -5,6 +5,7 @@
 namespace lint_rule {
 // Files and tables.
 constexpr const char* kMissingFile = "missing-file";     // a file the game reads is not in the pack
+constexpr const char* kDecode = "decode";                // a file the game reads is damaged or of another format
 constexpr const char* kParse = "parse";                  // a file does not parse, or its top level has the wrong shape
 constexpr const char* kMemberMissing = "member-missing"; // a member without a defined default is absent
 constexpr const char* kMemberType = "member-type";       // a member has another JSON type than the table's

@@ -45,6 +45,13 @@ RequiredContent RequiredContent::Builtin() {
               "time_bonus_receive_speed"},
              "daily quests screen");
 
+    r.add(K::Font, "fonts/default.ttf", "every label");
+    r.addAll(K::Program, {"shader/BlackShader.fsh", "shader/GrayShader.fsh", "shader/OutlineShader.fsh"},
+             "sprite programs (silhouette, gray, outline)");
+    r.addAll(K::Sound, {"sounds/double-jump.wav", "sounds/injury_coin.wav", "sounds/jump.wav", "sounds/coin5.mp3"},
+             "level play screen");
+    r.addAll(K::Sound, {"sounds/typewriter1.wav", "sounds/get_item3.wav"}, "talk scene");
+
     // Screens: the frames and picture files each screen creates sprites from go here as the screen is built,
     // for example r.addAll(K::Frame, {"shop-bg.png", "shop-back.png"}, "shop").
     const std::string planet = "planet map";

@@ -4,8 +4,9 @@
 #include <vector>
 
 // Names the game's code asks the pack for whatever the tables say: talks it opens by id, text keys its screens
-// look up, sprite frames and picture files its screens create sprites from, sounds they play, quests they name. The
-// lint checks each one exists.
+// look up, sprite frames and picture files its screens create sprites from, the sounds it plays, quests it names,
+// its font and its fragment programs. The lint checks each one exists, and that each file decodes as what it is
+// read as.
 //
 // This is the extension point for the screens: a screen that creates a sprite from a fixed frame name or picture
 // path adds that name to Builtin() (RequiredContent.cpp) when it is written, so the shipped pack is checked
@@ -17,8 +18,10 @@ public:
         Picture, // a picture file, by its pack path
         Talk,    // a talk of "story/chapter1.json"
         TextKey, // a key of both text tables
-        Sound,   // a sound or music file, by its pack path
+        Sound,   // a sound effect or music file, by its pack path
         Quest,   // a quest of "story/quest.json", by its mission id
+        Font,    // a TrueType font file, by its pack path
+        Program, // a fragment program source, by its pack path
     };
 
     struct Name {

@@ -2,6 +2,9 @@
 
 #include "engine/io/PlistReader.h"
 #include "lint/LintRules.h"
+#include "lint/PackFileCheck.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,23 @@ constexpr const char* kPngSuffix = ".png";
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The texture the frame list names in its metadata, beside the list, as the sprite-frame cache looks for it.
+std::string textureNamedBy(const engine::ValueMap& root, const std::string& file) {
+    const auto metadata = root.find("metadata");
+    if (metadata == root.end() || metadata->second.getType() != engine::Value::Type::MAP) {
+        return {};
+    }
+    const engine::ValueMap& fields = metadata->second.asValueMap();
+    for (const char* key : {"realTextureFileName", "textureFileName"}) {
+        const auto name = fields.find(key);
+        if (name != fields.end() && name->second.getType() == engine::Value::Type::STRING &&
+            !name->second.asString().empty()) {
+            return file.substr(0, file.rfind('/') + 1) + name->second.asString();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -61,9 +81,22 @@ void SpriteFrameIndex::Load(const ContentPack& pack, LintReport& report) {
         for (const auto& [name, frame] : frames->second.asValueMap()) {
             _frames.emplace(name, sheet);
         }
-        if (!pack.exists(sheet + kArchiveSuffix) && !pack.exists(sheet + kPngSuffix)) {
+        // The loader takes the first of these that decodes; one that does not is damage all the same.
+        std::vector<std::string> textures;
+        const std::string named = textureNamedBy(root, file);
+        for (const std::string& texture : {named, sheet + kArchiveSuffix, sheet + kPngSuffix}) {
+            if (pack.exists(texture) && std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+                textures.push_back(texture);
+            }
+        }
+        if (textures.empty()) {
             report.Add(file, "", lint_rule::kSheet,
                        "has no texture (" + sheet + kArchiveSuffix + " or " + sheet + kPngSuffix + ")");
+        }
+        for (const std::string& texture : textures) {
+            if (const std::string problem = PackFileCheck::texture(pack.read(texture)); !problem.empty()) {
+                report.Add(texture, "", lint_rule::kDecode, "texture of " + file + " " + problem);
+            }
         }
     }
     for (const std::string& sheet : SharedSheets()) {

@@ -17,7 +17,8 @@ public:
     static const std::vector<std::string>& SharedSheets();
 
     // Reads every sheet of the pack through the engine's plist reader (the pack must be a search path) and
-    // reports sheets that hold no frames or have no texture, and shared sheets that are missing.
+    // reports sheets that hold no frames or have no texture, textures that do not decode, and shared sheets that
+    // are missing.
     void Load(const ContentPack& pack, LintReport& report);
 
     bool hasFrame(std::string_view name) const { return _frames.find(std::string(name)) != _frames.end(); }

@@ -1,6 +1,7 @@
 #include "record/RecordSection.h"
 
 #include "data/Util.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 
@@ -78,8 +79,7 @@ RecordSection::Status RecordSection::decode(const std::string& stored, bool isAr
         makeEmpty(document, isArray);
         return Status::Undecipherable;
     }
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !hasKind(document, isArray)) {
+    if (!engine::json::read(document, json) || !hasKind(document, isArray)) {
         makeEmpty(document, isArray);
         return Status::Unparsable;
     }

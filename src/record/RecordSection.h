@@ -21,7 +21,7 @@ public:
         PlainDefault,   // the stored text is the plain default itself
         Readable,       // deciphers and parses as the section's kind
         Undecipherable, // the cipher rejects the stored text
-        Unparsable,     // deciphers, but is not JSON of the section's kind
+        Unparsable,     // deciphers, but is not JSON of the section's kind (or nests deeper than json::kMaxDepth)
     };
 
     static bool isArraySection(const std::string& key);

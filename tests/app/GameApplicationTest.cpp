@@ -18,8 +18,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -195,28 +195,6 @@ TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndPausesSoundForegroundU
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::getInstance().isAnimating());
     EXPECT_FALSE(audio->isMusicPaused());
-}
-
-TEST(ArchiveKeyText, ReadsFourWordsOrNothing) {
-    using Koboru::start_up::ParseArchiveKey;
-    const struct {
-        const char* text;
-        std::optional<std::array<uint32_t, 4>> key;
-    } cases[] = {
-        {"0x6B6F626F,0x72752D74,0x65787475,0x72657321", {{0x6B6F626F, 0x72752D74, 0x65787475, 0x72657321}}},
-        {"1,2,3,4294967295", {{1, 2, 3, 0xFFFFFFFFu}}},
-        {"", std::nullopt},
-        {"1,2,3", std::nullopt},
-        {"1,2,3,4,5", std::nullopt},
-        {"1,2,,4", std::nullopt},
-        {"1,2,3,4294967296", std::nullopt},
-        {"1,2,3,0x", std::nullopt},
-        {"1,2,3,4 ", std::nullopt},
-        {"-1,2,3,4", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ParseArchiveKey(c.text), c.key) << c.text;
-    }
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "app/Beginner.h"
 #include "app/HomeScene.h"
+#include "app/Beginner.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/sprites/Sprite.h"
-#include "screens/Planet.h"
 #include "engine/ui/Button.h"
+#include "screens/Planet.h"
 #include "story/TalkScene.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -23,9 +23,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         _store = std::make_unique<engine::testing::ScopedWritableDirectory>();
-        for (const char* picture : {Koboru::home_scene::kLogo, Koboru::home_scene::kBackground,
-                                    Koboru::home_scene::kMain, Koboru::home_scene::kComet,
-                                    Koboru::home_scene::kRocket, Koboru::home_scene::kTitle}) {
+        for (const char* picture :
+             {Koboru::home_scene::kLogo, Koboru::home_scene::kBackground, Koboru::home_scene::kMain,
+              Koboru::home_scene::kComet, Koboru::home_scene::kRocket, Koboru::home_scene::kTitle}) {
             writePng(picture, 40, 40);
         }
         writePng(Koboru::home_scene::kStartButton, 200, 50);
@@ -43,8 +43,7 @@ protected:
 
     template <typename T> static T* runningLayer() {
         engine::Scene* running = engine::Director::getInstance().getRunningScene();
-        return running && !running->getChildren().empty() ? dynamic_cast<T*>(running->getChildren().front())
-                                                          : nullptr;
+        return running && !running->getChildren().empty() ? dynamic_cast<T*>(running->getChildren().front()) : nullptr;
     }
 
     std::unique_ptr<engine::testing::ScopedWritableDirectory> _store;

@@ -1,4 +1,5 @@
 #include "DataTestSupport.h"
+#include "engine/base/Log.h"
 
 #include <gmock/gmock.h>
 
@@ -157,6 +158,26 @@ TEST_F(ItemHelperTest, ParseErrorLeavesTheTablesUnchanged) {
         EXPECT_EQ(ItemHelper::getItemSetting("2").name, "") << text;
         EXPECT_THAT(ItemHelper::getitemList("tapir-mall"), IsEmpty()) << text;
     }
+}
+
+TEST_F(ItemHelperTest, CatalogueNestedTooDeepLeavesTheTableEmptyWithALogLine) {
+    // 200,000 nested arrays under one member overflowed the stack while the catalogue loaded.
+    data_test::ContentDirectory content;
+    content.write("misc/item.json", R"({"1": {"name": "one"}, "2": {"desc": )" + std::string(200000, '[') +
+                                        std::string(200000, ']') + "}}");
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](engine::LogLevel level, const std::string& line) {
+        if (level >= engine::LogLevel::Warning) {
+            warnings.push_back(line);
+        }
+    });
+    ItemHelper();
+    engine::setLogSink({});
+    EXPECT_EQ(ItemHelper::getItemSetting("1").name, "");
+    EXPECT_THAT(ItemHelper::getitemList("collection-item"), IsEmpty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("misc/item.json"));
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("nested deeper than"));
 }
 
 } // namespace

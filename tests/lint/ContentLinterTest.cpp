@@ -1,5 +1,7 @@
 #include "lint/ContentLinter.h"
 #include "../data/DataTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureArchive.h"
 #include "lint/LintRules.h"
 #include "lint/SpriteFrameIndex.h"
 #include "story/QuestManager.h"
@@ -21,6 +23,48 @@ namespace rule = lint_rule;
 std::string line(const std::string& tachie, int script, const std::string& text) {
     return R"({"visble": true, "tachie1": ")" + tachie + R"(", "tachie2": "", "location1": 1, "location2": 2, )" +
            R"("script": )" + std::to_string(script) + R"(, "font_size": 20, "text": ")" + text + R"("})";
+}
+
+// The texture-archive key of the test packs.
+constexpr engine::xxtea::Key kArchiveKey = {0x1234u, 0x5678u, 0x9abcu, 0xdef0u};
+// Stands for the real font in a pack: written as a link to the font of the built pack.
+const char* const kBuiltFont = "<the built pack's font>";
+
+std::string bytesText(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string png() {
+    const uint8_t pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
+    engine::Image image;
+    image.initWithRawData(pixels, 2, 2);
+    return bytesText(image.encodePNG());
+}
+
+std::string archive() {
+    const std::string picture = png();
+    return bytesText(engine::TextureArchive::pack({picture.begin(), picture.end()}, kArchiveKey));
+}
+
+std::string le(uint32_t value, int width) {
+    std::string out;
+    for (int i = 0; i < width; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+// 16-bit mono PCM at 22050 Hz holding two samples.
+std::string wav() {
+    return "RIFF" + le(40, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) +
+           le(2, 2) + le(16, 2) + "data" + le(4, 4) + std::string(4, '\0');
+}
+
+// An ID3 tag without frames, then two MPEG-1 layer I frames (128 kbit/s, 32 kHz, mono) of 192 bytes.
+std::string mp3() {
+    std::string frame = "\xFF\xFF\x48\xC4";
+    frame.resize(192, '\0');
+    return std::string("ID3\x03\x00\x00", 6) + std::string(4, '\0') + frame + frame;
 }
 
 std::string plist(const std::vector<std::string>& frames) {
@@ -125,9 +169,12 @@ std::map<std::string, std::string> cleanPack() {
             screenFrames.push_back(name.name);
             break;
         case K::Picture:
-        case K::Sound:
-            files[name.name] = "file";
+            files[name.name] = png();
             break;
+        case K::Sound:
+        case K::Font:
+        case K::Program:
+            break; // written below as files that decode
         case K::Talk:
             if (name.name != "default-1" && name.name != "begin1-1") {
                 screenTalks += ",\n \"" + name.name + "\": [" + line("", 0, "...") + "]";
@@ -200,11 +247,11 @@ std::map<std::string, std::string> cleanPack() {
         files[sheets[i] + ".plist"] = plist({"frame-" + std::to_string(i) + ".png"});
     }
     for (const std::string& sheet : sheets) {
-        files[sheet + ".pvr.ccz"] = "texture";
+        files[sheet + ".pvr.ccz"] = archive();
     }
-    files["images/picture/photo.png"] = "png";
-    files["images/picture/photo-frame.png"] = "png";
-    files["images/bg/near.png"] = "png";
+    files["images/picture/photo.png"] = png();
+    files["images/picture/photo-frame.png"] = png();
+    files["images/bg/near.png"] = png();
     files["level/mirrowen/level0.tmx"] = kMap;
     files["images/main/main2.json"] = R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}],
  "slots": [{"name": "other-hat", "bone": "root", "attachment": "hat"}],
@@ -212,7 +259,16 @@ std::map<std::string, std::string> cleanPack() {
     files["images/main/main2.atlas"] = "\nmain2.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
                                        "repeat: none\nhat\n  rotate: false\n  xy: 2, 2\n  size: 20, 10\n"
                                        "  orig: 20, 10\n  offset: 0, 0\n  index: -1\n";
-    files["images/main/main2.png"] = "png";
+    files["images/main/main2.png"] = png();
+    for (const auto& name : required.names()) {
+        if (name.kind == RequiredContent::Kind::Sound) {
+            files[name.name] = name.name.size() > 4 && name.name.substr(name.name.size() - 4) == ".mp3" ? mp3() : wav();
+        } else if (name.kind == RequiredContent::Kind::Program) {
+            files[name.name] = "void main() { gl_FragColor = vec4(1.0); }\n";
+        } else if (name.kind == RequiredContent::Kind::Font) {
+            files[name.name] = kBuiltFont;
+        }
+    }
     return files;
 }
 
@@ -236,6 +292,10 @@ Edit remove(std::string file) {
 
 class ContentLinterTest : public data_test::RecordTest {
 protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        engine::TextureArchive::setArchiveKey(kArchiveKey[0], kArchiveKey[1], kArchiveKey[2], kArchiveKey[3]);
+    }
     void TearDown() override {
         QuestManager::destroyInstance();
         RecordTest::TearDown();
@@ -268,9 +328,33 @@ protected:
         for (const auto& [name, text] : files) {
             const std::filesystem::path path = std::filesystem::path(root) / name;
             std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << text;
+            if (text == kBuiltFont) {
+                std::filesystem::create_symlink(std::string(KOBORU_BUILT_ASSETS_DIR) + "/" + name, path);
+            } else {
+                std::ofstream(path, std::ios::binary) << text;
+            }
         }
         return root;
+    }
+
+    // Each case's edits, linted alone, report its rule in its file and no rules but those it may bring along.
+    template <typename Cases> void expectEachReported(const Cases& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const LintReport report = lint(c.edits);
+            bool found = false;
+            std::set<std::string> rules;
+            for (const LintProblem& p : report.problems()) {
+                rules.insert(p.rule);
+                found = found || (p.rule == c.rule && p.file == c.file);
+            }
+            EXPECT_TRUE(found) << "expected [" << c.rule << "] in " << c.file << ", got:\n" << describe(report);
+            std::set<std::string> allowed = c.also;
+            allowed.insert(c.rule);
+            EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), rules.begin(), rules.end()))
+                << "other rules reported too:\n"
+                << describe(report);
+        }
     }
 
     static std::string describe(const LintReport& report) {
@@ -302,6 +386,18 @@ TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
         screenFrames += name.kind == RequiredContent::Kind::Frame ? 1 : 0;
     }
     EXPECT_EQ(linter.summary().frames, 8u + screenFrames + SpriteFrameIndex::SharedSheets().size() - 1);
+}
+
+TEST_F(ContentLinterTest, TableNestedTooDeepIsReportedInsteadOfCrashing) {
+    // 200,000 nested arrays in the catalogue overflowed the stack of both the game's loader and the lint.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const LintReport report = lint({replace("misc/item.json", "\"desc\": \"red\"", "\"desc\": " + deep)});
+    bool reported = false;
+    for (const LintProblem& p : report.problems()) {
+        reported = reported || (p.file == "misc/item.json" && p.rule == rule::kParse &&
+                                p.detail.find("nested deeper than") != std::string::npos);
+    }
+    EXPECT_TRUE(reported) << describe(report);
 }
 
 struct BrokenCase {
@@ -614,22 +710,61 @@ TEST_F(ContentLinterTest, EachBrokenRuleIsReportedWithItsRule) {
          rule::kSetPiece,
          map.c_str()},
     };
-    for (const BrokenCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const LintReport report = lint(c.edits);
-        bool found = false;
-        std::set<std::string> rules;
-        for (const LintProblem& p : report.problems()) {
-            rules.insert(p.rule);
-            found = found || (p.rule == c.rule && p.file == c.file);
-        }
-        EXPECT_TRUE(found) << "expected [" << c.rule << "] in " << c.file << ", got:\n" << describe(report);
-        std::set<std::string> allowed = c.also;
-        allowed.insert(c.rule);
-        EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), rules.begin(), rules.end()))
-            << "other rules reported too:\n"
-            << describe(report);
-    }
+    expectEachReported(cases);
+}
+
+TEST_F(ContentLinterTest, EachFileTheGameLoadsMustDecode) {
+    const std::string sheet = SpriteFrameIndex::SharedSheets()[1];
+    const std::string texture = sheet + ".pvr.ccz";
+    const std::string plainTexture = sheet + ".png";
+    std::string wrongKey = archive();
+    wrongKey[20] = static_cast<char>(wrongKey[20] ^ 0x5A);
+    const std::string picture = "images/picture/photo.png";
+    const std::string font = "fonts/default.ttf";
+    const std::string wave = "sounds/jump.wav";
+    const std::string mpeg = "sounds/coin5.mp3";
+    const std::vector<BrokenCase> cases = {
+        {"garbage archive", {write(texture, "KBTA garbage")}, rule::kDecode, texture.c_str()},
+        {"archive with damaged payload", {write(texture, wrongKey)}, rule::kDecode, texture.c_str()},
+        {"truncated archive", {write(texture, archive().substr(0, 40))}, rule::kDecode, texture.c_str()},
+        {"sheet texture that is no picture", {write(texture, "texture")}, rule::kDecode, texture.c_str()},
+        {"truncated PNG sheet texture",
+         {remove(texture), write(plainTexture, png().substr(0, 60))},
+         rule::kDecode,
+         plainTexture.c_str()},
+        {"damaged archive beside a good PNG",
+         {write(texture, "KBTA"), write(plainTexture, png())},
+         rule::kDecode,
+         texture.c_str()},
+        {"truncated picture", {write(picture, png().substr(0, 30))}, rule::kDecode, picture.c_str()},
+        {"skeleton atlas page that is no picture",
+         {write("images/main/main2.png", "png")},
+         rule::kDecode,
+         "images/main/main2.png"},
+        {"missing font", {remove(font)}, rule::kMissingFile, font.c_str()},
+        {"font that is no font", {write(font, "not a font at all")}, rule::kDecode, font.c_str()},
+        {"missing sound", {remove(wave)}, rule::kMissingSound, wave.c_str()},
+        {"sound that is no sound", {write(wave, "just some text")}, rule::kDecode, wave.c_str()},
+        {"truncated WAV", {write(wave, wav().substr(0, wav().size() - 2))}, rule::kDecode, wave.c_str()},
+        {"WAV header alone", {write(wave, wav().substr(0, 12))}, rule::kDecode, wave.c_str()},
+        {"truncated MP3", {write(mpeg, mp3().substr(0, mp3().size() - 10))}, rule::kDecode, mpeg.c_str()},
+        {"MP3 with garbage after its first frame",
+         {write(mpeg, mp3().substr(0, 202) + "garbage")},
+         rule::kDecode,
+         mpeg.c_str()},
+        {"missing fragment program", {remove("shader/GrayShader.fsh")}, rule::kMissingFile, "shader/GrayShader.fsh"},
+        {"empty fragment program", {write("shader/OutlineShader.fsh", "")}, rule::kDecode, "shader/OutlineShader.fsh"},
+    };
+    expectEachReported(cases);
+}
+
+TEST_F(ContentLinterTest, ArchivesNeedTheBuildsKey) {
+    engine::TextureArchive::clearArchiveKey();
+    const LintReport report = lint({});
+    EXPECT_EQ(report.count(rule::kDecode), SpriteFrameIndex::SharedSheets().size()) << describe(report);
+    EXPECT_EQ(report.size(), report.count(rule::kDecode)) << describe(report);
+    engine::TextureArchive::setArchiveKey(1, 2, 3, 4);
+    EXPECT_EQ(lint({}).count(rule::kDecode), SpriteFrameIndex::SharedSheets().size());
 }
 
 TEST_F(ContentLinterTest, RedirectionCycleIsReportedOnceWhereverItIsEntered) {
@@ -683,13 +818,7 @@ TEST_F(ContentLinterTest, ScreenNamesRegisteredWithTheLinterAreChecked) {
     RequiredContent required = RequiredContent::Builtin();
     required.add(RequiredContent::Kind::Frame, "shop-bg.png", "shop");
     required.add(RequiredContent::Kind::Picture, "images/home/logo.png", "title");
-    const std::string root = engine::testing::makeTempDirectory("lint");
-    for (const auto& [name, text] : cleanPack()) {
-        const std::filesystem::path path = std::filesystem::path(root) / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    ContentLinter linter(root, required);
+    ContentLinter linter(writePack({}), required);
     const LintReport& report = linter.Run();
     EXPECT_EQ(report.count(lint_rule::kMissingFrame), 1u) << describe(report);
     EXPECT_EQ(report.count(lint_rule::kMissingPicture), 1u) << describe(report);

@@ -4,6 +4,7 @@
 #include "engine/base/Json.h"
 
 #include <cmath>
+#include <map>
 #include <limits>
 
 using Koboru::GameRecord;
@@ -252,6 +253,38 @@ TEST_F(GameRecordTest, SectionOfTheWrongKindIsUnreadable) {
     EXPECT_TRUE(record.quest.empty());
     EXPECT_TRUE(store().hasKey("bag.unreadable"));
     EXPECT_TRUE(store().hasKey("quest.unreadable"));
+}
+
+TEST_F(GameRecordTest, SectionNestedTooDeepLoadsEmptyAndIsKeptAside) {
+    // A million nested arrays in "bag" overflowed the stack at every start before the save was set aside.
+    std::string deepBag(1000000, '[');
+    deepBag.append(1000000, ']');
+    storeSection("bag", deepBag);
+    std::string deepQuest;
+    for (unsigned i = 0; i <= engine::json::kMaxDepth; ++i) {
+        deepQuest += "{\"q\":";
+    }
+    deepQuest += "1" + std::string(engine::json::kMaxDepth + 1, '}');
+    storeSection("quest", deepQuest);
+    storeSection("misc", R"({"money":42})");
+    const std::map<std::string, std::string> damaged = {{"bag", store().getStringForKey("bag")},
+                                                        {"quest", store().getStringForKey("quest")}};
+
+    auto& record = GameRecord::getInstance();
+    EXPECT_TRUE(record.bag.empty());
+    EXPECT_TRUE(record.quest.empty());
+    EXPECT_EQ(record.money, 42);
+    for (const auto& [key, stored] : damaged) {
+        bool kept = false;
+        for (const std::string& other : store().getKeys()) {
+            kept = kept || (other.rfind(key + GameRecord::kUnreadableSuffix, 0) == 0 &&
+                            store().getStringForKey(other) == stored);
+        }
+        EXPECT_TRUE(kept) << key << " is not kept aside";
+    }
+    rapidjson::Document document;
+    EXPECT_EQ(RecordSection::decode(damaged.at("bag"), true, document), RecordSection::Status::Unparsable);
+    EXPECT_TRUE(document.IsArray() && document.Empty());
 }
 
 TEST_F(GameRecordTest, DamagedRoomKeepsTheWallpaper) {

@@ -155,6 +155,25 @@ TEST_F(RecordToolTest, ImportWritesWhatTheGameLoads) {
     EXPECT_EQ(storedJson("system_item"), R"({"quest-12":1,"Item2001":9})");
 }
 
+TEST_F(RecordToolTest, DeeplyNestedTextFailsCleanly) {
+    // About 75,000 levels crashed import and 100,000 crashed dump.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(run("import bag " + quoted(writeFile("deep.json", deep))).exitCode, 1);
+    engine::UserDefault::setStorePath(storePath);
+    Koboru::RecordSection::save("misc", "{\"a\":" + deep + "}");
+    const std::string stored = store().getStringForKey("misc");
+    record_test::resetRecordState();
+
+    EXPECT_EQ(run("dump misc").exitCode, 1);
+    const ToolRun sections = run("sections");
+    EXPECT_EQ(sections.exitCode, 0);
+    EXPECT_NE(sections.output.find("does not parse"), std::string::npos) << sections.output;
+    EXPECT_EQ(run("dump bag").exitCode, 0) << "the failed import left the bag alone";
+
+    engine::UserDefault::setStorePath(storePath);
+    EXPECT_EQ(store().getStringForKey("misc"), stored) << "reading changes nothing";
+}
+
 TEST_F(RecordToolTest, CipherCommandsMatchTheGamesCipher) {
     const std::string plain = "{\"money\":5}\n"; // the newline is part of the text
     const ToolRun encrypted = run("encrypt", plain);

@@ -1,11 +1,11 @@
 #include "screens/StarMap.h"
 
+#include "data/LevelSettingHelper.h"
 #include "engine/base/Random.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
-#include "data/LevelSettingHelper.h"
 #include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
 #include "screens/Planet.h"

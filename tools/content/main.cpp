@@ -1,39 +1,13 @@
 #include "ContentBuild.h"
 #include "Report.h"
+#include "engine/render/TextureArchive.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 // koboru-content: builds the content pack from its text sources and manifests.
 //   koboru-content --assets <source folder> --out <pack folder> --font <font collection>
 //                  [--archive-key K0,K1,K2,K3 [--sheet-png on|off]]
-
-namespace {
-
-// Four 32-bit words, decimal or 0x hexadecimal, separated by commas.
-bool parseKey(const std::string& text, engine::xxtea::Key& key) {
-    size_t start = 0;
-    for (size_t i = 0; i < key.size(); ++i) {
-        const size_t comma = text.find(',', start);
-        if ((i + 1 < key.size()) != (comma != std::string::npos)) {
-            return false;
-        }
-        const std::string word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
-        if (word.empty() || *end != '\0' || errno != 0 || value > 0xFFFFFFFFull) {
-            return false;
-        }
-        key[i] = static_cast<uint32_t>(value);
-        start = comma + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     content::BuildOptions options;
@@ -49,7 +23,7 @@ int main(int argc, char** argv) {
         } else if (flag == "--archive-key") {
             if (!value.empty()) {
                 engine::xxtea::Key key{};
-                if (!parseKey(value, key)) {
+                if (!engine::TextureArchive::parseKey(value, key)) {
                     std::fprintf(stderr, "koboru-content: --archive-key takes four 32-bit words K0,K1,K2,K3\n");
                     return 2;
                 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -97,4 +99,30 @@ TEST_F(TextureArchiveTest, TextureCacheReadsArchivesUnderTheProcessKey) {
 }
 
 } // namespace
+TEST(TextureArchiveKeyText, ReadsFourWordsOrNothing) {
+    const struct {
+        const char* text;
+        std::optional<std::array<uint32_t, 4>> key;
+    } cases[] = {
+        {"0x6B6F626F,0x72752D74,0x65787475,0x72657321", {{0x6B6F626F, 0x72752D74, 0x65787475, 0x72657321}}},
+        {"1,2,3,4294967295", {{1, 2, 3, 0xFFFFFFFFu}}},
+        {"", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1,2,3,4,5", std::nullopt},
+        {"1,2,,4", std::nullopt},
+        {"1,2,3,4294967296", std::nullopt},
+        {"1,2,3,0x", std::nullopt},
+        {"1,2,3,4 ", std::nullopt},
+        {"-1,2,3,4", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        engine::xxtea::Key key{};
+        const bool read = engine::TextureArchive::parseKey(c.text, key);
+        EXPECT_EQ(read, c.key.has_value()) << c.text;
+        if (read && c.key) {
+            EXPECT_EQ(key, *c.key) << c.text;
+        }
+    }
+}
+
 } // namespace engine
