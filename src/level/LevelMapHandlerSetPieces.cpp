@@ -353,15 +353,18 @@ void LevelMapHandler::finishRide(const std::string& questKey, int countBefore, i
             cat->doRideAction();
         }
     }
+    // The cat's ride is an action in real time while the carriage and the baby move with the world, which runs
+    // at the map's speed: scaled, all three go at one pace. A world that never advances moves neither.
+    const float pace = getSpeed() > 0.0f ? kRideMapSpeed / getSpeed() : 1.0f;
     if (dino) {
         // The carriage frames take the place of the dinosaur's own animation.
         dino->stopAllActions();
         dino->runAction(engine::RepeatForever::create(engine::Animate::create(carriageAnimation())));
         if (b2Body* body = dino->getB2Body()) {
-            body->SetLinearVelocity({kRideSpeed, 0.0f});
+            body->SetLinearVelocity({kRideSpeed * pace, 0.0f});
         }
     }
-    makeSetPieceObject(kRideFollowerKind, kRideFollowerX, kRideFollowerY, kRideFollowerSpeed, kSetPieceZOrder);
+    makeSetPieceObject(kRideFollowerKind, kRideFollowerX, kRideFollowerY, kRideFollowerSpeed * pace, kSetPieceZOrder);
     resumeScene();
     if (KBObject* bubble = findUsed(kSpeechBubbleKind)) {
         bubble->setIsDead(true);

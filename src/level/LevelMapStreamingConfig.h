@@ -128,12 +128,15 @@ constexpr const char* kCarriageFramePattern = "dinosaur-carriage_%02d.png";
 constexpr int kCarriageFirstFrame = 1;
 constexpr int kCarriageLastFrame = 13;
 constexpr float kCarriageFrameSeconds = 0.1f;
-// Metres per second.
+// Metres per second of world time.
 constexpr float kRideSpeed = 1.7361111f;
 constexpr int kRideFollowerKind = 553;
 constexpr float kRideFollowerX = 445.0f;
 constexpr float kRideFollowerY = 35.0f;
 constexpr float kRideFollowerSpeed = 55.555557f;
+// The map speed the two ride speeds above are made for: at it they cover the 150 px a second (real time) that
+// the cat's ride move does. Maps of another speed scale them so that the carriage keeps the cat on its seat.
+constexpr float kRideMapSpeed = 2.7f;
 constexpr int kSpeechBubbleKind = 600;
 } // namespace LevelMapStreaming
 

@@ -36,10 +36,13 @@ void StoryHelper::LoadStoryFromString(const std::string& filename, std::string_v
 }
 
 bool StoryHelper::ReadTalkTable(const std::string& filename, std::string_view text) {
-    // A talk file that does not parse leaves no talk at all, and is tried again next time.
-    if (!engine::json::parse(_document, text, filename)) {
+    // A talk file that does not parse replaces nothing and is not remembered, so a later call tries it again
+    // and the talks already loaded stay readable.
+    rapidjson::Document document;
+    if (!engine::json::parse(document, text, filename)) {
         return false;
     }
+    _document.Swap(document);
     _storySettingFilename = filename;
     return true;
 }

@@ -86,6 +86,8 @@ bool TalkScene::init() {
     if (!Layer::init()) {
         return false;
     }
+    // Every talk reads the text table again, so a table that failed to read at start-up is tried once more.
+    LanguageHelper language;
     _textBox = engine::Scale9Sprite::createWithSpriteFrameName(kTextBoxFrame, kFrameCapInsets);
     if (!_textBox) {
         _textBox = engine::Scale9Sprite::create();

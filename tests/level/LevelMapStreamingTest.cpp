@@ -658,7 +658,8 @@ TEST_F(LevelMapStreamingTest, SlideComesAndGoesWithItsTrigger) {
 
 TEST_F(LevelMapStreamingTest, DinosaurRideAsksItsQuestAndAnUnfinishedTalkFinishesTheLevel) {
     TestMap map = groundMap(40);
-    map.properties = property("speed", "float", "1");
+    // The map speed the ride's speeds are made for; other speeds scale them (DinosaurRideTest).
+    map.properties = property("speed", "float", "2.7");
     map.cells.push_back({12, 2, kDinoGid});
     map.cells.push_back({15, 1, kBubbleGid});
     map.events += customEvent(map, streaming::kCbidDinosaurRide, 200, 60);

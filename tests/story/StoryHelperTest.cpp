@@ -141,6 +141,27 @@ TEST_F(StoryHelperTest, AnotherFileReplacesTalksAndAddsRedirections) {
     EXPECT_EQ(StoryHelper::getTalkCondtionSetting("prairie2").goto_dialog, "prairie2c");
 }
 
+TEST_F(StoryHelperTest, AFailedLoadOfAnotherFileKeepsTheLoadedTalks) {
+    data_test::ContentDirectory content;
+    content.write("story/chapter1.json", R"({"a-1": []})");
+    content.write("story/chapter1_meta.json", kRedirections);
+    content.write("story/broken.json", R"({"b-1": [)");
+    StoryHelper();
+    StoryHelper::LoadStory("story/broken.json");
+    EXPECT_TRUE(StoryHelper::hasTalkSetting("a-1"));
+    EXPECT_FALSE(StoryHelper::hasTalkSetting("b-1"));
+
+    // The first file is still the one loaded, so asking for it again keeps its talks.
+    StoryHelper();
+    EXPECT_TRUE(StoryHelper::hasTalkSetting("a-1"));
+
+    // The broken name was not remembered: once it reads, it loads.
+    content.write("story/broken.json", R"({"b-1": []})");
+    StoryHelper::LoadStory("story/broken.json");
+    EXPECT_FALSE(StoryHelper::hasTalkSetting("a-1"));
+    EXPECT_TRUE(StoryHelper::hasTalkSetting("b-1"));
+}
+
 TEST_F(StoryHelperTest, UnreadableRedirectionsStillKeepTheTalks) {
     StoryHelper::LoadStoryFromString(StoryHelper::kStoryFile, kTalks, "{ nope");
     EXPECT_TRUE(StoryHelper::hasTalkSetting("prairie1-1"));

@@ -379,6 +379,31 @@ TEST_F(TalkSceneCoreTest, AQuestKeyWithoutATalkShowsNothing) {
     EXPECT_EQ(talk->getCurrentTalkId(), "silent-1");
 }
 
+TEST_F(TalkSceneCoreTest, EachTalkReadsTheTextTableAgain) {
+    // The start-up read found no table.
+    LanguageHelper::Reset();
+    for (const char* file : {"lang/cht.json", "lang/en.json"}) {
+        writeAsset(file, R"({"story": "Once upon", "cancel_dialog": "Later"})");
+    }
+    talk = Koboru::TalkScene::create();
+    EXPECT_EQ(shownText(), "Once upon");
+    EXPECT_EQ(LanguageHelper::getString("cancel_dialog"), "Later");
+
+    // A table that no longer reads keeps the last one.
+    for (const char* file : {"lang/cht.json", "lang/en.json"}) {
+        writeAsset(file, R"({"story": )");
+    }
+    talk = Koboru::TalkScene::create();
+    EXPECT_EQ(shownText(), "Once upon");
+
+    for (const char* file : {"lang/cht.json", "lang/en.json"}) {
+        writeAsset(file, R"({"story": "Long ago"})");
+    }
+    talk = Koboru::TalkScene::create();
+    EXPECT_EQ(shownText(), "Long ago");
+    EXPECT_EQ(LanguageHelper::getString("cancel_dialog"), "no value");
+}
+
 TEST_F(TalkSceneCoreTest, CreateSceneHoldsOneTalkLayer) {
     engine::Scene* holder = Koboru::TalkScene::createScene();
     ASSERT_EQ(holder->getChildrenCount(), 1u);

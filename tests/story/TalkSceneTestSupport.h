@@ -134,6 +134,8 @@ protected:
 
     void loadStory(const std::string& talks);
     void loadQuests(const std::string& quests);
+    // Writes a content file into the private asset folder.
+    void writeAsset(const std::string& path, const std::string& text) const;
 
     // A talk on `first`-`second` of the story file, shown and on the stage.
     Koboru::TalkScene* open(const std::string& first, const std::string& second, const std::vector<Quest>& quests = {});
@@ -271,6 +273,12 @@ inline void TalkSceneTest::loadStory(const std::string& talks) {
 
 inline void TalkSceneTest::loadQuests(const std::string& quests) {
     ASSERT_TRUE(QuestManager::getInstance().LoadFromString(quests));
+}
+
+inline void TalkSceneTest::writeAsset(const std::string& path, const std::string& text) const {
+    const std::filesystem::path file = _assets + path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 inline void TalkSceneTest::attach(Koboru::TalkScene* layer) {

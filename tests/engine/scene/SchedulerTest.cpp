@@ -43,6 +43,43 @@ TEST(SchedulerTest, IntervalRepeatAndDelayTable) {
     }
 }
 
+TEST(SchedulerTest, ADelayedTimerFiresInTheFrameItsDelayEndsWithTheDelayAsItsTime) {
+    struct Call {
+        int frame;
+        float dt;
+    };
+    const struct {
+        const char* name;
+        float interval;
+        unsigned int repeat;
+        float delay;
+        std::vector<Call> expected;
+    } cases[] = {
+        // Frame 1 starts the clock; 0.25 s have passed at the end of frame 3.
+        {"delay ends exactly on a frame", 0.0f, 0, 0.25f, {{3, 0.25f}}},
+        // 0.375 s have passed at frame 4; the first call is given the delay, and the 0.075 s left over count
+        // towards the next interval.
+        {"delay ends between frames", 0.3f, 1, 0.3f, {{4, 0.3f}, {6, 0.3f}}},
+        {"delay then two repeats", 0.25f, 2, 0.25f, {{3, 0.25f}, {5, 0.25f}, {7, 0.25f}}},
+        {"delay shorter than a frame", 0.0f, 0, 0.0625f, {{2, 0.0625f}}},
+    };
+    for (const auto& c : cases) {
+        Scheduler s;
+        int target = 0;
+        int frame = 0;
+        std::vector<Call> calls;
+        s.schedule([&](float dt) { calls.push_back({frame, dt}); }, &target, c.interval, c.repeat, c.delay, false, "k");
+        for (frame = 1; frame <= 10; ++frame) {
+            s.update(kDt);
+        }
+        ASSERT_EQ(calls.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].frame, c.expected[i].frame) << c.name << ", call " << i;
+            EXPECT_FLOAT_EQ(calls[i].dt, c.expected[i].dt) << c.name << ", call " << i;
+        }
+    }
+}
+
 TEST(SchedulerTest, PausingTargetsHoldsUpdatesAndTimers) {
     Scheduler s;
     int a = 0, b = 0;
