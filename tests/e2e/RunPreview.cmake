@@ -1,6 +1,8 @@
 # Runs one headless preview script on a fresh data folder, then checks the save it left with koboru-record.
 #   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
-#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] -P RunPreview.cmake
+#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] [-DUNDRAWN=ON] -P RunPreview.cmake
+# PREVIEW "title" plays the game itself from its title. UNDRAWN steps the frames between screenshots undrawn
+# (for long plays).
 # CONDITIONS are condition strings that must hold (koboru-record check); KEY's stored text must equal EXPECT;
 # the program's output must match OUTPUT.
 foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
@@ -10,10 +12,17 @@ foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/LeakCheckerCrash.cmake)
+set(screen_args --preview ${PREVIEW})
+if(PREVIEW STREQUAL "title")
+    set(screen_args)
+endif()
+if(UNDRAWN)
+    list(APPEND screen_args --draw-only-shots)
+endif()
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
-    execute_process(COMMAND ${KOBORU} --headless --preview ${PREVIEW} --script ${SCRIPT} --clock-url ${CLOCK_URL} --data ${DATA}/
+    execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")
