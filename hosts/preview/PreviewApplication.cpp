@@ -14,6 +14,7 @@
 #include "sample/EngineSample.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
+#include "screens/StarMap.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
 #include "story/TalkScene.h"
@@ -39,6 +40,8 @@ constexpr const char* kTalkPrefix = "talk:";
 constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
 constexpr const char* kPlanetPrefix = "planet:";
+constexpr const char* kStarMapName = "starmap";
+constexpr int kStarMapZ = 4; // as over the home room
 // Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
 constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
 // Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
@@ -178,7 +181,7 @@ Dialog* makeDialog(const std::string& kind) {
 } // namespace
 
 bool PreviewApplication::isKnownName(const std::string& name) {
-    if (name == kHintName ||
+    if (name == kHintName || name == kStarMapName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -214,6 +217,18 @@ bool PreviewApplication::RunFirstScene() {
 
     if (startsWith(_name, kPlanetPrefix)) {
         director.runWithScene(makePlanet(planetId(_name)));
+        return true;
+    }
+
+    if (_name == kStarMapName) {
+        // Over an empty scene, as the home room opens it; the trip's start hook is recorded.
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(kBackground), -1);
+        Koboru::StarMap* map = Koboru::StarMap::create();
+        map->setStartPreHook(
+            [](Koboru::StarMap*) { record("starmap:trip:" + std::to_string(Koboru::StarMap::getStartPage())); });
+        scene->addChild(map, kStarMapZ);
+        director.runWithScene(scene);
         return true;
     }
 

@@ -1,6 +1,8 @@
 # Runs one headless preview script on a fresh data folder, then checks the save it left with koboru-record.
 #   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
-#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] [-DUNDRAWN=ON] -P RunPreview.cmake
+#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F]
+#         -P RunPreview.cmake
+# IMPORT puts record sections in the save first: SECTION=FILE pairs separated by "|" (koboru-record import).
 # PREVIEW "title" plays the game itself from its title. UNDRAWN steps the frames between screenshots undrawn
 # (for long plays).
 # CONDITIONS are condition strings that must hold (koboru-record check); KEY's stored text must equal EXPECT;
@@ -22,6 +24,15 @@ endif()
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
+    string(REPLACE "|" ";" import_list "${IMPORT}")
+    foreach(import IN LISTS import_list)
+        string(REGEX MATCH "^([^=]+)=(.+)$" matched "${import}")
+        execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite import ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}
+                        RESULT_VARIABLE import_result ERROR_VARIABLE import_error)
+        if(NOT matched OR NOT import_result EQUAL 0)
+            message(FATAL_ERROR "cannot import ${import} into the save (${import_result}): ${import_error}")
+        endif()
+    endforeach()
     execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}")
