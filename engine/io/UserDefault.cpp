@@ -117,10 +117,12 @@ UserDefault::UserDefault(const std::string& path, Access access) : _path(path) {
     }
     _readOnly = true;
     const int rc = openReadOnly();
-    if (rc != SQLITE_OK) {
-        _error = reasonFor(rc);
-        close();
+    if (rc == SQLITE_OK) {
+        _error = "opened read-only";
+        return;
     }
+    _error = reasonFor(rc);
+    close();
 }
 
 UserDefault::~UserDefault() {
