@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -19,7 +20,7 @@ void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
                          " [--data DIR]"
 #if KOBORU_HAS_GAME
-                         " [--preview NAME] [--level KEY [--npc ID]] [--clock-url URL]"
+                         " [--preview NAME] [--level KEY [--npc ID]] [--clock-url URL] [--seed N]"
 #endif
                          " [--sample]"
                          "\n");
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::string levelKey;
     std::string npcId;
     std::string clockUrl;
+    std::optional<long long> seed;
     bool sample = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -75,6 +77,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "koboru: --clock-url takes an http:// or https:// address\n");
                 return 2;
             }
+        } else if (arg == "--seed" && hasValue) {
+            char* end = nullptr;
+            const char* text = argv[++i];
+            seed = std::strtoll(text, &end, 10);
+            if (end == text || *end != '\0') {
+                std::fprintf(stderr, "koboru: --seed takes a whole number\n");
+                return 2;
+            }
         } else if (arg == "--sample") {
             sample = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -104,7 +114,8 @@ int main(int argc, char** argv) {
     } else if (!previewName.empty()) {
 #if KOBORU_HAS_GAME
         if (!preview::PreviewApplication::isKnownName(previewName)) {
-            std::fprintf(stderr, "koboru: unknown preview %s (talk:ID, dialog:KIND, hint)\n", previewName.c_str());
+            std::fprintf(stderr, "koboru: unknown preview %s (talk:ID, dialog:KIND, hint, starmap, planet:ID)\n",
+                         previewName.c_str());
             return 2;
         }
         chosen = std::make_unique<preview::PreviewApplication>(previewName);
@@ -119,6 +130,11 @@ int main(int argc, char** argv) {
         chosen = std::make_unique<sample::SampleApplication>();
 #endif
     }
+#if KOBORU_HAS_GAME
+    if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && seed) {
+        game->setFixedSeed(*seed);
+    }
+#endif
     engine::Application& app = *chosen;
     if (!headless) {
         const int code = runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir});

@@ -84,6 +84,9 @@ void resetEngine() {
     TextureArchive::clearArchiveKey();
     UserDefault::destroyInstance();
     UserDefault::setStorePath({});
+    UserDefault::setAccess(UserDefault::Access::ReadWrite);
+    UserDefault::setReplacedHandler({});
+    UserDefault::setWriteHookForTesting({});
     const std::string writable = FileUtils::getInstance().getWritablePath();
     FileUtils::destroyInstance();
     FileUtils::getInstance().setWritablePath(writable);

@@ -15,6 +15,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -76,13 +77,36 @@ std::string compact(const rapidjson::Value& value) {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-// Read commands must not create an empty store where none was.
-bool storeExists() {
-    std::error_code ec;
-    if (std::filesystem::exists(engine::UserDefault::getStorePath(), ec)) {
+// Read commands open the store read-only: they never create, move or change a file, and say why a store
+// cannot be read instead of listing it as empty.
+bool openForReading() {
+    engine::UserDefault::setAccess(engine::UserDefault::Access::ReadOnly);
+    const auto& store = engine::UserDefault::getInstance();
+    if (store.isOpen()) {
         return true;
     }
-    std::cerr << "koboru-record: no store at " << engine::UserDefault::getStorePath() << "\n";
+    std::cerr << "koboru-record: cannot read the store " << engine::UserDefault::getStorePath() << ": "
+              << store.getError() << "\n";
+    return false;
+}
+
+// The game's own access, minus its repairs: a store that is there but does not read (damaged, not a database)
+// is refused rather than set aside, and one that cannot be written is reported.
+bool openForWriting() {
+    const std::string path = engine::UserDefault::getStorePath();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        if (!openForReading()) {
+            return false;
+        }
+        engine::UserDefault::destroyInstance();
+    }
+    engine::UserDefault::setAccess(engine::UserDefault::Access::ReadWrite);
+    const auto& store = engine::UserDefault::getInstance();
+    if (store.isOpen() && !store.isReadOnly()) {
+        return true;
+    }
+    std::cerr << "koboru-record: cannot write the store " << path << ": " << store.getError() << "\n";
     return false;
 }
 
@@ -132,12 +156,21 @@ int importSection(const std::string& key, const std::string& path) {
         std::cerr << "koboru-record: " << key << " is not an enciphered section\n";
         return kFailed;
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::cerr << "koboru-record: " << path << " is a directory, not a JSON file\n";
+        return kFailed;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::cerr << "koboru-record: cannot read " << path << "\n";
         return kFailed;
     }
     const std::string text = readAll(file);
+    if (file.bad()) {
+        std::cerr << "koboru-record: cannot read " << path << "\n";
+        return kFailed;
+    }
     rapidjson::Document document;
     const bool parsed = static_cast<bool>(engine::json::read(document, text));
     const bool isArray = RecordSection::isArraySection(key);
@@ -145,7 +178,14 @@ int importSection(const std::string& key, const std::string& path) {
         std::cerr << "koboru-record: " << path << " is not a JSON " << (isArray ? "array" : "object") << "\n";
         return kFailed;
     }
-    RecordSection::save(key, compact(document));
+    if (!openForWriting()) {
+        return kFailed;
+    }
+    if (!RecordSection::save(key, compact(document))) {
+        std::cerr << "koboru-record: section " << key << " was not written to " << engine::UserDefault::getStorePath()
+                  << ": " << engine::UserDefault::getInstance().getError() << "\n";
+        return kFailed;
+    }
     return kOk;
 }
 
@@ -219,16 +259,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return !options.arguments.empty();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
-        return usage();
-    }
-    if (!options.store.empty()) {
-        engine::UserDefault::setStorePath(options.store);
-    }
+int run(const Options& options) {
     const std::string& command = options.arguments[0];
     const size_t count = options.arguments.size();
     if (command == "encrypt" && count == 1) {
@@ -241,13 +272,39 @@ int main(int argc, char** argv) {
         return importSection(options.arguments[1], options.arguments[2]);
     }
     if (command == "sections" && count == 1) {
-        return storeExists() ? listSections() : kFailed;
+        return openForReading() ? listSections() : kFailed;
     }
     if (command == "dump" && count == 2) {
-        return storeExists() ? dumpSection(options.arguments[1]) : kFailed;
+        return openForReading() ? dumpSection(options.arguments[1]) : kFailed;
     }
     if (command == "check" && count == 2) {
-        return storeExists() ? check(options.arguments[1]) : kFailed;
+        return openForReading() ? check(options.arguments[1]) : kFailed;
     }
     return usage(("unknown command or wrong arguments: " + command).c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        return usage();
+    }
+    if (!options.store.empty()) {
+        engine::UserDefault::setStorePath(options.store);
+    }
+    int result = kFailed;
+    try {
+        result = run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "koboru-record: " << e.what() << "\n";
+        return kFailed;
+    }
+    // Output that did not arrive (a full disk behind a redirection) is a failure too.
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "koboru-record: cannot write the output\n";
+        return kFailed;
+    }
+    return result;
 }

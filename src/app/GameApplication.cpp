@@ -96,7 +96,7 @@ void GameApplication::LoadCatalogues() {
 }
 
 void GameApplication::SeedRandom() {
-    engine::Random::shared().seed(static_cast<int64_t>(std::time(nullptr)));
+    engine::Random::shared().seed(_fixedSeed.value_or(static_cast<int64_t>(std::time(nullptr))));
 }
 
 void GameApplication::LoadSheets() {

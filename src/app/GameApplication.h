@@ -3,6 +3,8 @@
 #include "engine/app/Application.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace engine {
 class Scene;
@@ -63,6 +65,10 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Seeds the shared generator with this value instead of the calendar time, so a scripted run draws the same
+    // levels, quests and idle moves every time (testers and tests).
+    void setFixedSeed(int64_t seed) { _fixedSeed = seed; }
+
 protected:
     // The start-up steps, in the order applicationDidFinishLaunching runs them.
     virtual void InitServices();
@@ -75,6 +81,9 @@ protected:
     virtual void CreateHandlers();
     // The title by default; false when the first scene cannot be shown (the host then stops).
     virtual bool RunFirstScene();
+
+private:
+    std::optional<int64_t> _fixedSeed;
 };
 
 } // namespace Koboru

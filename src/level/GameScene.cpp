@@ -13,6 +13,7 @@
 #include "level/LevelMapHandler.h"
 #include "level/Player.h"
 #include "record/GameRecord.h"
+#include "record/RecordBatch.h"
 #include "record/User.h"
 #include "services/LogHander.h"
 #include "story/TalkScene.h"
@@ -299,6 +300,8 @@ void GameScene::updateWithPlayerLocation(float /*dt*/) {
     }
     _levelMap->updateWithPlayerLocation(kMapStep);
     if (KBWorld::getInstance().getClear()) {
+        // The clear and the run's coins and items are saved together.
+        RecordBatch batch;
         GameRecord& record = GameRecord::getInstance();
         record.AddSystemItem(kClearedPrefix + _levelKey, 1);
         record.SaveSystemItem();
@@ -315,12 +318,16 @@ void GameScene::Finish() {
     _finished = true;
     // Coins and items of the run live only in memory until something saves them; a player who quits after the
     // level would lose them.
-    GameRecord& record = GameRecord::getInstance();
-    record.SaveMiscRecord();
-    record.SaveBag();
-    if (_finishCallBack) {
-        const FinishCallBack callback = _finishCallBack;
-        callback(this);
+    // Whatever the caller saves when the level ends lands in the same transaction.
+    {
+        GameRecord& record = GameRecord::getInstance();
+        RecordBatch batch;
+        record.SaveMiscRecord();
+        record.SaveBag();
+        if (_finishCallBack) {
+            const FinishCallBack callback = _finishCallBack;
+            callback(this);
+        }
     }
     unregisterLinks();
     if (IsRunningScene()) {

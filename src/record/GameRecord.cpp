@@ -3,6 +3,7 @@
 #include "engine/base/Json.h"
 #include "engine/io/UserDefault.h"
 #include "record/Counter.h"
+#include "record/RecordBatch.h"
 #include "record/RecordSection.h"
 #include "record/User.h"
 #include "services/LogHander.h"
@@ -91,6 +92,7 @@ GameRecord& GameRecord::getInstance() {
 void GameRecord::destroyInstance() {
     User::destroyInstance();
     instanceSlot().reset();
+    RecordSection::forgetPending();
 }
 
 GameRecord::GameRecord() {
@@ -100,9 +102,23 @@ GameRecord::GameRecord() {
     LoadSystemItem();
     LoadMiscRecord();
     LoadTimeRecord();
+    // A damaged store set aside during the session leaves a new, empty one: the progress held here goes into it.
+    engine::UserDefault::setReplacedHandler([this] { SaveEverySection(); });
 }
 
-GameRecord::~GameRecord() = default;
+GameRecord::~GameRecord() {
+    engine::UserDefault::setReplacedHandler({});
+}
+
+void GameRecord::SaveEverySection() {
+    RecordBatch batch;
+    SaveBag();
+    SaveRoomConfig();
+    SaveQuest();
+    SaveSystemItem();
+    SaveMiscRecord();
+    SaveTimeRecord();
+}
 
 void GameRecord::LoadBag() {
     bag.clear();
@@ -217,6 +233,7 @@ void GameRecord::SaveBag() {
 }
 
 void GameRecord::SaveRoomConfig() {
+    RecordBatch batch;
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartArray();
@@ -283,6 +300,7 @@ void GameRecord::InitWithEmptyRecord() {
     playerSkinHat = 0;
     playerSkinNeck = 0;
     playerSkinFoot = 0;
+    RecordBatch batch;
     SaveBag();
     SaveRoomConfig();
     SaveQuest();

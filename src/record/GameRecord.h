@@ -40,8 +40,10 @@ struct DailyQuestRecord {
 
 // The player's whole persistent progress: bag, room, quests, named counters, coins, energy, clothes and daily
 // bookkeeping. It loads every section from the key-value store on first use and writes one section whenever a
-// caller asks; nothing is saved automatically. Sections are JSON, enciphered with the record cipher, except the
-// plain integer "roomWallPapar". Screens use the public fields directly and then save the section they changed.
+// caller asks (a RecordBatch makes several saves one transaction); nothing is saved automatically, except that a
+// damaged store replaced during the session is given every section again. Sections are JSON, enciphered with the record
+// cipher, except the plain integer "roomWallPapar". Screens use the public fields directly and then save the section
+// they changed.
 class GameRecord {
 public:
     using ItemMap = std::map<int, Item>;
@@ -147,6 +149,7 @@ public:
 
 private:
     GameRecord();
+    void SaveEverySection();
     friend struct std::default_delete<GameRecord>;
 };
 

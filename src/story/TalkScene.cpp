@@ -12,6 +12,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 #include "record/GameRecord.h"
+#include "record/RecordBatch.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
 #include "story/TalkSceneConstants.h"
@@ -174,6 +175,9 @@ void TalkScene::FinishDialog() {
     if (_finished) {
         return;
     }
+    // The sections a talk changes, and whatever its caller saves when it ends, land together: a kill in between
+    // must not leave an item counted as obtained but missing from the bag.
+    RecordBatch batch;
     if (_countsOnFinish) {
         GameRecord& record = GameRecord::getInstance();
         if (_currentTalkId != _storyKey) {

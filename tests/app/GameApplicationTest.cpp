@@ -140,6 +140,13 @@ TEST_F(GameApplicationTest, StartUpRunsItsStepsInOrderAndConfiguresTheEngine) {
     EXPECT_NE(dynamic_cast<Koboru::HomeScene*>(running->getChildren().front()), nullptr);
 }
 
+TEST_F(GameApplicationTest, AFixedSeedReplacesTheCalendarTime) {
+    WatchedApplication app;
+    app.setFixedSeed(12345);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(engine::Random::shared().next(), engine::Random(12345).next());
+}
+
 TEST_F(GameApplicationTest, MissingSheetsAreLoggedAndStartUpStillSucceeds) {
     std::vector<std::string> lines;
     engine::setLogSink([&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });

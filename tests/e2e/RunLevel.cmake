@@ -22,6 +22,7 @@ else()
     set(script_args --frames 30)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/LeakCheckerCrash.cmake)
+# --seed 0: the shared generator draws the same trips, quests and moves on every run.
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
@@ -37,7 +38,7 @@ foreach(attempt 1 2)
             message(FATAL_ERROR "cannot put ${WALLET} coins in the save (${import_result})")
         endif()
     endif()
-    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${script_args} --clock-url ${CLOCK_URL} --data ${DATA}/
+    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${script_args} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}${run_error}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")

@@ -21,6 +21,7 @@ endif()
 if(UNDRAWN)
     list(APPEND screen_args --draw-only-shots)
 endif()
+# --seed 0: the shared generator draws the same trips, quests and moves on every run.
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
@@ -33,7 +34,7 @@ foreach(attempt 1 2)
             message(FATAL_ERROR "cannot import ${import} into the save (${import_result}): ${import_error}")
         endif()
     endforeach()
-    execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --data ${DATA}/
+    execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")

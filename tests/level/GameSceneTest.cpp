@@ -2,6 +2,42 @@
 
 #include <functional>
 
+#include "../data/DataTestSupport.h"
+#include "CatSkeletonFixture.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/io/UserDefault.h"
+#include "engine/physics/BodyShapeCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/testing/Frames.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "level/KBObjectContact.h"
+#include "level/KBWorld.h"
+#include "level/LevelMapHandler.h"
+#include "level/Player.h"
+#include "level/SkeletonOperation.h"
+#include "record/GameRecord.h"
+#include "record/User.h"
+#include "story/QuestManager.h"
+#include "story/TalkScene.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using Koboru::GameScene;
+using Koboru::KBWorld;
+namespace config = Koboru::GameSceneConfig;
+
 namespace {
 
 using namespace game_scene_test;
@@ -133,6 +169,29 @@ TEST_F(GameSceneTest, ClearingTheLevelRecordsItSavesAndClosesTheScene) {
     EXPECT_EQ(Koboru::GameRecord::getInstance().GetItemCount(2001), 1);
     // The closed level can be opened again.
     EXPECT_NE(open("meadow"), nullptr);
+}
+
+// The clear, the coins and the item are saved in one transaction: a write the disk refuses leaves none of them.
+TEST_F(GameSceneTest, AClearThatCannotBeSavedWholeSavesNothing) {
+    for (const char* failing : {"system_item", "misc", "bag"}) {
+        SCOPED_TRACE(failing);
+        Koboru::GameRecord::destroyInstance();
+        GameScene* level = open("meadow");
+        ASSERT_NE(level, nullptr);
+        Koboru::User::getInstance().addMoney(300);
+        Koboru::User::getInstance().addItem(2001, 1);
+        engine::UserDefault::setWriteHookForTesting(
+            [failing](const std::string& key) { return key == failing ? SQLITE_FULL : SQLITE_OK; });
+        KBWorld::getInstance().setClear(true);
+        engine::testing::advanceFrames(3);
+        engine::UserDefault::setWriteHookForTesting({});
+        EXPECT_EQ(running(), _base);
+
+        Koboru::GameRecord::destroyInstance();
+        EXPECT_EQ(Koboru::GameRecord::getInstance().GetSystemItemCount("level-meadow"), 0);
+        EXPECT_EQ(Koboru::User::getInstance().getMoney(), 0);
+        EXPECT_EQ(Koboru::GameRecord::getInstance().GetItemCount(2001), 0);
+    }
 }
 
 TEST_F(GameSceneTest, FallingOutRevivesAtTheCheckPointAndTheFourthFallBouncesTheOffer) {

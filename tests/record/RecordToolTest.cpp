@@ -2,10 +2,16 @@
 #include "engine/base/Json.h"
 #include "record/User.h"
 
+#include "engine/testing/ChildProcess.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #ifdef KOBORU_RECORD_TOOL
 
@@ -16,7 +22,13 @@ namespace {
 struct ToolRun {
     int exitCode = -1;
     std::string output;
+    std::string errors;
 };
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string quoted(const std::string& text) {
     std::string out = "'";
@@ -46,24 +58,38 @@ protected:
         store().setStringForKey("quest", "damaged text");
         storePath = engine::UserDefault::getStorePath();
         record_test::resetRecordState(); // closes the store
+        // The tool's input and output live outside the store's folder, which some tests make read-only, and
+        // can be written by an unprivileged child.
+        _io = engine::testing::makeTempDirectory("tool-io");
+        engine::testing::openPathForOthers(_io);
+        std::filesystem::permissions(_io, std::filesystem::perms::all);
     }
 
-    ToolRun run(const std::string& arguments, const std::string& input = {}) const {
-        const std::string inputPath = writable.path() + "tool-input";
+    // Runs the tool in a child under `limits`; its standard output goes to `outputPath` when one is given.
+    ToolRun run(const std::string& arguments, const std::string& input = {},
+                const engine::testing::ChildLimits& limits = {}, const std::string& outputPath = {}) const {
+        const std::string inputPath = _io + "tool-input";
+        const std::string out = outputPath.empty() ? _io + "tool-output" : outputPath;
+        const std::string err = _io + "tool-errors";
+        for (const std::string& path : {inputPath, out, err}) {
+            if (path != outputPath) {
+                std::filesystem::remove(path);
+            }
+        }
         std::ofstream(inputPath, std::ios::binary) << input;
         const std::string command = quoted(KOBORU_RECORD_TOOL) + " --store " + quoted(storePath) + " " + arguments +
-                                    " < " + quoted(inputPath) + " 2>/dev/null";
+                                    " < " + quoted(inputPath) + " > " + quoted(out) + " 2> " + quoted(err);
         ToolRun result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) {
-            return result;
+        result.exitCode = engine::testing::runInChild(
+            [&command] {
+                ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+                return 127;
+            },
+            limits);
+        if (outputPath.empty()) {
+            result.output = readAll(out);
         }
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            result.output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.errors = readAll(err);
         return result;
     }
 
@@ -74,6 +100,9 @@ protected:
     }
 
     std::string storePath;
+
+private:
+    std::string _io;
 };
 
 } // namespace
@@ -172,6 +201,93 @@ TEST_F(RecordToolTest, DeeplyNestedTextFailsCleanly) {
 
     engine::UserDefault::setStorePath(storePath);
     EXPECT_EQ(store().getStringForKey("misc"), stored) << "reading changes nothing";
+}
+
+// A write the store refuses is a failure with its reason; the store keeps what it had. A file size limit stands
+// for a full disk; the folder is made read-only for a child that is not root.
+TEST_F(RecordToolTest, ImportThatIsNotStoredFailsWithTheReason) {
+    std::string big = "{";
+    for (int i = 0; i < 6000; ++i) {
+        big += (i ? ",\"counter-" : "\"counter-") + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    const std::string file = writeFile("big.json", big + "}");
+    const std::string folder = std::filesystem::path(storePath).parent_path().string();
+    const struct {
+        const char* label;
+        engine::testing::ChildLimits limits;
+        const char* reason;
+    } cases[] = {{"no space left", {64 * 1024, false}, "was not written"},
+                 {"read-only folder", {-1, true}, "cannot write the store"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.limits.unprivileged) {
+            engine::testing::openPathForOthers(folder);
+            std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        }
+        const ToolRun result = run("import system_item " + quoted(file), {}, c.limits);
+        std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        if (result.exitCode == engine::testing::kChildCannotLimit) {
+            std::cout << "[  NOTE    ] " << c.label << ": the child could not take on its limits; not tried\n";
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.errors.find(c.reason), std::string::npos) << result.errors;
+        EXPECT_EQ(run("check S:begin1-1:1").exitCode, 0) << "the section as it was";
+        EXPECT_EQ(run("check S:counter-1:1").exitCode, 1);
+    }
+    const ToolRun directory = run("import bag " + quoted(writable.path()));
+    EXPECT_EQ(directory.exitCode, 1);
+    EXPECT_NE(directory.errors.find("is a directory"), std::string::npos) << directory.errors;
+    EXPECT_EQ(run("dump bag", {}, {}, "/dev/full").exitCode, 1) << "output that cannot be written";
+}
+
+// Read commands open the store read-only: a file that is not a store, a damaged store or no store at all is
+// an error with its reason, and nothing is created, moved or changed.
+TEST_F(RecordToolTest, ReadCommandsChangeNothingAndFailOnAStoreTheyCannotRead) {
+    const std::string folder = std::filesystem::path(storePath).parent_path().string() + "/";
+    const std::string sound = storePath;
+    // Each file's name and a digest of its bytes (a difference shows by name, not by a page of bytes).
+    const auto listing = [&folder] {
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            files.push_back(e.path().filename().string() + " " +
+                            std::to_string(std::hash<std::string>{}(readAll(e.path().string()))));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::string notes = writeFile("notes.txt", "shopping: fish, wool, a rocket; this is not a database at all");
+    const std::string damaged = folder + "damaged.sqlite";
+    std::filesystem::copy_file(sound, damaged);
+    {
+        std::fstream bytes(damaged, std::ios::binary | std::ios::in | std::ios::out);
+        bytes.seekp(4096);
+        bytes.write("\x0d\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+    const std::string emptyBag = writeFile("bag.json", "[]");
+    const auto before = listing();
+
+    for (const char* command : {"sections", "dump bag", "check S:begin1-1:1"}) {
+        SCOPED_TRACE(command);
+        storePath = sound;
+        EXPECT_EQ(run(command).exitCode, 0);
+        const struct {
+            std::string path;
+            const char* reason;
+        } unreadable[] = {
+            {notes, "not a database"}, {damaged, "quick check"}, {folder + "missing.sqlite", "no such file"}};
+        for (const auto& u : unreadable) {
+            storePath = u.path;
+            const ToolRun result = run(command);
+            EXPECT_EQ(result.exitCode, 1) << u.path << "\n" << result.output;
+            EXPECT_NE(result.errors.find("cannot read the store"), std::string::npos) << result.errors;
+            EXPECT_NE(result.errors.find(u.reason), std::string::npos) << result.errors;
+        }
+        EXPECT_EQ(listing(), before);
+    }
+    storePath = notes;
+    EXPECT_EQ(run("import bag " + quoted(emptyBag)).exitCode, 1) << "nor does import set it aside";
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(RecordToolTest, CipherCommandsMatchTheGamesCipher) {

@@ -1,6 +1,8 @@
 #include "engine/io/UserDefault.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/testing/ChildProcess.h"
 #include "engine/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,25 +214,239 @@ TEST_F(UserDefaultTest, AFileThatIsNotADatabaseIsKeptAsideAndReplaced) {
     }
 }
 
-// A store that fails to open for another reason than damage (here its write-ahead log path is blocked) is a
-// sound store: it stays where it is, untouched, and opens again once the obstacle is gone.
-TEST_F(UserDefaultTest, AnUnopenableSoundStoreIsLeftInPlace) {
-    UserDefault::getInstance().setStringForKey("progress", "level 9");
-    UserDefault::destroyInstance();
-    fs::create_directories(_path + "-wal");
+// Eight bytes over the head of the database's second page: the table's first page, which the key index does
+// not need, so only a check of the pages (or a read of the value) finds it.
+void damageTablePage(const std::string& path) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(4096);
+    const char bytes[8] = {0x0d, '\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff'};
+    file.write(bytes, sizeof bytes);
+}
 
-    UserDefault& blocked = reopen();
-    EXPECT_FALSE(blocked.isOpen());
-    EXPECT_EQ(blocked.getStringForKey("progress", "none"), "none");
-    blocked.setStringForKey("progress", "lost");
-    EXPECT_TRUE(asideFiles().empty());
-    EXPECT_TRUE(fs::exists(_path));
+// Log lines at warning level and above for the object's lifetime.
+struct CapturedLog {
+    std::vector<std::string> lines;
+    CapturedLog() {
+        engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
+            if (level >= engine::LogLevel::Warning) {
+                lines.push_back(line);
+            }
+        });
+    }
+    ~CapturedLog() { engine::setLogSink({}); }
+    bool has(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+};
 
+TEST_F(UserDefaultTest, ADamagedTablePageIsFoundAtOpenAndTheStoreKeptAside) {
+    for (int i = 0; i < 30; ++i) {
+        UserDefault::getInstance().setStringForKey("k" + std::to_string(i), std::string(40, 'v'));
+    }
     UserDefault::destroyInstance();
-    fs::remove(_path + "-wal");
+    damageTablePage(_path);
+    const std::string damaged = readAll(_path);
+
+    const CapturedLog log;
     UserDefault& store = reopen();
     ASSERT_TRUE(store.isOpen());
+    EXPECT_FALSE(store.isReadOnly());
+    EXPECT_TRUE(store.getKeys().empty());
+    EXPECT_TRUE(store.setStringForKey("fresh", "1"));
+    EXPECT_EQ(reopen().getStringForKey("fresh"), "1");
+    EXPECT_TRUE(log.has("is damaged")) << ::testing::PrintToString(log.lines);
+    const std::vector<std::string> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readAll(_dir + aside[0]), damaged);
+}
+
+// The damage appears while the store is open: the write that meets it sets the store aside, lands in the new one,
+// and whoever holds the values is told to write them again.
+TEST_F(UserDefaultTest, DamageMetByAWriteSetsTheStoreAsideAndTheWriteLands) {
+    UserDefault& store = UserDefault::getInstance();
+    for (int i = 0; i < 30; ++i) {
+        store.setStringForKey("k" + std::to_string(i), std::string(40, 'v'));
+    }
+    int replaced = 0;
+    UserDefault::setReplacedHandler([&replaced] {
+        ++replaced;
+        UserDefault::getInstance().setStringForKey("written again", "yes");
+    });
+    // Another connection changes the store and moves every page into the main file, so the open store reads
+    // the pages afresh; then the table page is damaged under it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE data SET value = 'w' WHERE key = 'k1'; PRAGMA wal_checkpoint(TRUNCATE)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    damageTablePage(_path);
+
+    const CapturedLog log;
+    EXPECT_TRUE(store.setStringForKey("k2", "new"));
+    EXPECT_EQ(replaced, 1);
+    EXPECT_TRUE(log.has("is damaged")) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(store.getStringForKey("k2"), "new");
+    EXPECT_EQ(store.getStringForKey("written again"), "yes");
+    EXPECT_FALSE(store.hasKey("k3"));
+    EXPECT_EQ(asideFiles().size(), 1u);
+    EXPECT_EQ(reopen().getStringForKey("k2"), "new");
+}
+
+// The value committed to the file, as another connection sees it; "-" when there is none.
+std::string committed(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value = "-";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(UserDefaultTest, ATransactionStoresAllOfItsWritesOrNone) {
+    UserDefault& store = UserDefault::getInstance();
+    store.setStringForKey("a", "0");
+    store.setStringForKey("b", "0");
+
+    ASSERT_TRUE(store.beginTransaction());
+    EXPECT_TRUE(store.setStringForKey("a", "1"));
+    ASSERT_TRUE(store.beginTransaction());
+    EXPECT_TRUE(store.setStringForKey("b", "1"));
+    EXPECT_TRUE(store.commitTransaction()) << "inner";
+    EXPECT_EQ(store.getStringForKey("b"), "1") << "the transaction reads its own writes";
+    EXPECT_EQ(committed(_path, "a") + committed(_path, "b"), "00") << "nothing is committed before the outermost";
+    EXPECT_TRUE(store.commitTransaction());
+    EXPECT_EQ(committed(_path, "a") + committed(_path, "b"), "11");
+
+    // A write that fails (here as on a full disk) undoes the ones before it and refuses the ones after.
+    UserDefault::setWriteHookForTesting([](const std::string& key) { return key == "b" ? SQLITE_FULL : SQLITE_OK; });
+    ASSERT_TRUE(store.beginTransaction());
+    EXPECT_TRUE(store.setStringForKey("a", "2"));
+    EXPECT_FALSE(store.setStringForKey("b", "2"));
+    EXPECT_FALSE(store.setStringForKey("c", "2"));
+    EXPECT_FALSE(store.commitTransaction());
+    EXPECT_NE(store.getError().find("cannot write b"), std::string::npos) << store.getError();
+    UserDefault::setWriteHookForTesting({});
+    EXPECT_EQ(store.getStringForKey("a"), "1");
+    EXPECT_FALSE(store.hasKey("c"));
+    EXPECT_FALSE(store.commitTransaction()) << "no transaction is open";
+
+    // The next one starts afresh.
+    ASSERT_TRUE(store.beginTransaction());
+    EXPECT_TRUE(store.setStringForKey("c", "3"));
+    EXPECT_TRUE(store.commitTransaction());
+    EXPECT_EQ(reopen().getStringForKey("c"), "3");
+    EXPECT_EQ(UserDefault::getInstance().getStringForKey("a"), "1");
+}
+
+// A sound store that cannot be written: its values are read, every write is refused, and the file stays as it
+// was. Each way runs in a child so that its limits end with it; the folder is made read-only for a child that
+// is not root (root ignores permission bits), and a file size limit stands for a full disk.
+TEST_F(UserDefaultTest, ASoundStoreThatCannotBeWrittenIsReadAndLeftUntouched) {
+    UserDefault::getInstance().setStringForKey("progress", "level 9");
+    UserDefault::destroyInstance();
+    const std::string before = readAll(_path);
+    const struct {
+        const char* label;
+        engine::testing::ChildLimits limits;
+        bool readOnlyFolder;
+        bool blockedLog;
+    } cases[] = {
+        {"write-ahead log path blocked", {}, false, true},
+        {"read-only folder", {-1, true}, true, false},
+        {"no space left", {1024, false}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.blockedLog) {
+            fs::create_directories(_path + "-wal");
+        }
+        if (c.readOnlyFolder) {
+            engine::testing::openPathForOthers(_dir);
+            fs::permissions(_dir, fs::perms(0555));
+        }
+        const int status = engine::testing::runInChild(
+            [] {
+                const CapturedLog log;
+                UserDefault& store = reopen();
+                EXPECT_TRUE(store.isOpen());
+                EXPECT_TRUE(store.isReadOnly());
+                EXPECT_EQ(store.getStringForKey("progress", "none"), "level 9");
+                EXPECT_FALSE(store.setStringForKey("progress", "lost"));
+                EXPECT_FALSE(store.beginTransaction());
+                EXPECT_FALSE(store.commitTransaction());
+                EXPECT_TRUE(log.has("saving is off")) << ::testing::PrintToString(log.lines);
+                UserDefault::destroyInstance();
+                return ::testing::Test::HasFailure() ? 1 : 0;
+            },
+            c.limits);
+        fs::permissions(_dir, fs::perms(0755));
+        fs::remove_all(_path + "-wal");
+        if (status == engine::testing::kChildCannotLimit) {
+            std::cout << "[  NOTE    ] " << c.label << ": the child could not take on its limits; not tried\n";
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readAll(_path), before);
+        EXPECT_TRUE(asideFiles().empty());
+    }
+    UserDefault& store = reopen();
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_FALSE(store.isReadOnly());
     EXPECT_EQ(store.getStringForKey("progress"), "level 9");
+    EXPECT_TRUE(store.setStringForKey("progress", "level 10"));
+}
+
+TEST_F(UserDefaultTest, ReadOnlyAccessCreatesMovesAndChangesNothing) {
+    UserDefault::getInstance().setStringForKey("progress", "level 9");
+    UserDefault::destroyInstance();
+    const std::string sound = readAll(_path);
+    writeAll(_dir + "notes.txt", "notes, not a database; long enough to look like a header to anyone..........");
+    const std::string damagedPath = _dir + "damaged.sqlite";
+    writeAll(damagedPath, sound);
+    damageTablePage(damagedPath);
+    const std::string damaged = readAll(damagedPath);
+    const auto listing = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(_dir)) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = listing();
+
+    UserDefault::setAccess(UserDefault::Access::ReadOnly);
+    UserDefault& store = reopen();
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.getStringForKey("progress"), "level 9");
+    EXPECT_FALSE(store.setStringForKey("progress", "changed"));
+    const struct {
+        std::string path;
+        const char* reason;
+    } unreadable[] = {{_dir + "notes.txt", "not a database"},
+                      {damagedPath, "quick check"},
+                      {_dir + "missing.sqlite", "no such file"}};
+    for (const auto& u : unreadable) {
+        UserDefault::setStorePath(u.path);
+        UserDefault& failed = reopen();
+        EXPECT_FALSE(failed.isOpen()) << u.path;
+        EXPECT_NE(failed.getError().find(u.reason), std::string::npos) << failed.getError();
+        EXPECT_FALSE(failed.setStringForKey("k", "v"));
+    }
+    UserDefault::destroyInstance();
+    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(readAll(_path), sound);
+    EXPECT_EQ(readAll(damagedPath), damaged);
 }
 
 } // namespace
