@@ -99,7 +99,8 @@ ParsedScript parseInputScript(const std::string& text) {
             if (open.start + body.size() * static_cast<size_t>(open.count) > kMaxScriptCommands) {
                 return fail("repeat makes more than " + std::to_string(kMaxScriptCommands) + " commands");
             }
-            for (int i = 1; i < open.count; ++i) {
+            // An empty body makes nothing however often it repeats; looping over it would stall on a huge count.
+            for (int i = 1; i < open.count && !body.empty(); ++i) {
                 commands.insert(commands.end(), body.begin(), body.end());
             }
             continue;

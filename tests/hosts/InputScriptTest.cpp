@@ -62,6 +62,19 @@ TEST(InputScriptTest, RepeatsUnrollInOrderAndNest) {
     EXPECT_EQ(script.commands[4].finger, 1);
 }
 
+// A huge count over an empty body (comments only, or nested empty repeats) makes nothing and returns at once.
+TEST(InputScriptTest, AnEmptyRepeatMakesNothingWhateverItsCount) {
+    const ParsedScript script = parseInputScript("repeat 2147483647\n"
+                                                 "  # nothing yet\n"
+                                                 "  repeat 2147483647\n"
+                                                 "  end\n"
+                                                 "end\n"
+                                                 "wait 3\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].frames, 3);
+}
+
 TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     const struct {
         const char* text;
