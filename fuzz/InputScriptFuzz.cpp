@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         using Kind = ScriptCommand::Kind;
         switch (command.kind) {
         case Kind::Wait:
-            check(command.frames >= 0);
+            check(command.frames >= 0 && command.frames <= kMaxWaitFrames);
             break;
         case Kind::Tap:
         case Kind::Down:

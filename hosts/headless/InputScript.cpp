@@ -107,8 +107,8 @@ ParsedScript parseInputScript(const std::string& text) {
         }
         if (cmd == "wait") {
             c.kind = Kind::Wait;
-            if (w.size() != 2 || !toInt(w[1], c.frames) || c.frames < 0) {
-                return fail("wait takes one non-negative frame count");
+            if (w.size() != 2 || !toInt(w[1], c.frames) || c.frames < 0 || c.frames > kMaxWaitFrames) {
+                return fail("wait takes one frame count from 0 to " + std::to_string(kMaxWaitFrames) + " (an hour)");
             }
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;

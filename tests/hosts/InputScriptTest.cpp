@@ -75,6 +75,13 @@ TEST(InputScriptTest, AnEmptyRepeatMakesNothingWhateverItsCount) {
     EXPECT_EQ(script.commands[0].frames, 3);
 }
 
+// An hour of frames is the longest wait; one frame more is refused (the table below).
+TEST(InputScriptTest, AWaitOfAnHourIsTaken) {
+    const ParsedScript script = parseInputScript("wait 216000\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    EXPECT_EQ(script.commands.at(0).frames, 216000);
+}
+
 TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     const struct {
         const char* text;
@@ -82,6 +89,8 @@ TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     } cases[] = {
         {"wait\n", 1},
         {"wait -1\n", 1},
+        {"wait 1\nwait 216001\n", 2},
+        {"repeat 2\nwait 99999999\nend\n", 2},
         {"tap 1\n", 1},
         {"wait 2\ntap x 3\n", 2},
         {"drag 0 0 1 1 0\n", 1},
