@@ -24,6 +24,7 @@
 #include "headless/InputScript.h"
 #include "headless/ScriptInput.h"
 #include "preview/LevelApplication.h"
+#include "record/TimeStamp.h"
 #include "sample/HostServices.h"
 
 #include "data/ItemHelper.h"
@@ -220,6 +221,9 @@ public:
         // As the end-to-end test gives it: the rancher's ride costs coins a fresh save lacks.
         Koboru::User::getInstance().addMoney(kWallet);
         Koboru::GameRecord::getInstance().SaveMiscRecord();
+        // Start-up seeds the generator again and asks the clock server: the same seed, and a closed port here.
+        _app.setFixedSeed(0);
+        Koboru::TimeStamp::getInstance().setServerUrl("http://127.0.0.1:9/");
         _app.setHost(&_host);
         _app.initGLContextAttrs();
         engine::Director& director = engine::Director::getInstance();

@@ -41,6 +41,7 @@ bool parseCount(const char* text, int& out) {
 int main(int argc, char** argv) {
     HeadlessOptions options;
     bool headless = false;
+    bool framesGiven = false;
     std::string previewName;
     std::string levelKey;
     std::string npcId;
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "koboru: --frames takes a non-negative number\n");
                 return 2;
             }
+            framesGiven = true;
         } else if (arg == "--draw-only-shots") {
             options.drawOnlyShots = true;
         } else if (arg == "--script" && hasValue) {
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
 #endif
     engine::Application& app = *chosen;
     if (!headless) {
-        const int code = runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir});
+        const int code =
+            runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir, framesGiven ? options.frames : -1});
         if (code != kNoWindow) {
             return code;
         }

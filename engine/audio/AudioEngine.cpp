@@ -29,9 +29,11 @@ float clampOr(float value, float low, float high, float fallback) {
 AudioEngine& AudioEngine::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) {
-        std::unique_ptr<AudioBackend> backend = SdlMixerAudioBackend::open();
+        std::string error;
+        std::unique_ptr<AudioBackend> backend = SdlMixerAudioBackend::open(&error);
         if (!backend) {
-            log("audio: no sound device, sound is off");
+            // One line: the game plays on in silence.
+            logAt(LogLevel::Warning, "audio: no sound device (%s), sound is off", error.c_str());
             backend = std::make_unique<NullAudioBackend>();
         }
         slot = std::make_unique<AudioEngine>(std::move(backend));

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,31 @@ constexpr int kChunkFrames = 2048;
 constexpr int kEffectChannels = 32;
 // Pitches are rounded to this step, which bounds the resampled copies kept per effect.
 constexpr float kPitchStep = 0.05f;
+
+// The ALSA library's error handler: file, line, function, error number, printf format and its arguments.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+extern "C" void alsaErrorIgnored(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library prints its own errors straight to standard error, a dozen lines on a machine without a
+// sound card, before SDL reports the one failure that matters (which the caller logs). They are dropped. The
+// library is the one SDL loads (a process holds one copy), reached by name so the build needs no ALSA headers;
+// the handle is kept so the handler outlives SDL's own load and unload.
+void silenceAlsaErrors() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) {
+        return;
+    }
+    if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(alsaErrorIgnored);
+    }
+}
 
 struct Effect {
     Mix_Chunk* chunk = nullptr;
@@ -129,15 +155,21 @@ struct SdlMixerAudioBackend::Impl {
     }
 };
 
-std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logAt(LogLevel::Warning, "audio: no audio subsystem: %s", SDL_GetError());
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
+    auto fail = [error](const std::string& reason) {
+        if (error) {
+            *error = reason;
+        }
         return nullptr;
+    };
+    silenceAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return fail(std::string("no audio subsystem: ") + SDL_GetError());
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
-        logAt(LogLevel::Warning, "audio: cannot open a sound device: %s", Mix_GetError());
+        const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return fail(reason);
     }
     const int wanted = MIX_INIT_OGG | MIX_INIT_MP3;
     if ((Mix_Init(wanted) & wanted) != wanted) {

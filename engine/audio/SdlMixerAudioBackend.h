@@ -3,6 +3,7 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -11,8 +12,9 @@ namespace engine {
 // (kept per pitch step), because SDL_mixer has no playback-rate control.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
-    // Opens the device; nullptr, with a log line, when there is none (SDL_AUDIODRIVER picks the driver).
-    static std::unique_ptr<SdlMixerAudioBackend> open();
+    // Opens the device; nullptr, with the reason in error, when there is none (SDL_AUDIODRIVER picks the
+    // driver). The ALSA library's own error prints are dropped: the reason says it once.
+    static std::unique_ptr<SdlMixerAudioBackend> open(std::string* error = nullptr);
     ~SdlMixerAudioBackend() override;
 
     const char* getName() const override { return "SDL_mixer"; }

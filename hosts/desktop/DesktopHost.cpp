@@ -11,6 +11,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
+#include "headless/StopSignals.h"
 #include "sample/HostServices.h"
 
 #include <SDL.h>
@@ -38,10 +39,13 @@ public:
     DesktopLoop(Application& app, GLContext& context, GLRenderer& renderer)
         : _app(app), _context(context), _renderer(renderer), _director(Director::getInstance()) {}
 
-    void run() {
+    // Frames the loop ran.
+    int run(int maxFrames) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        while (!_quit && !_director.isEnded()) {
+        int framesRun = 0;
+        while (!_quit && !_director.isEnded() && !StopSignals::requested() &&
+               (maxFrames < 0 || framesRun < maxFrames)) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 handle(event);
@@ -51,12 +55,14 @@ public:
             last = now;
             _director.mainLoop(dt);
             _context.swapBuffers();
+            ++framesRun;
             const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
             const double wait = _director.getAnimationInterval() - spent;
             if (wait > 0.001) {
                 SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             }
         }
+        return framesRun;
     }
 
 private:
@@ -161,6 +167,9 @@ int runDesktop(Application& app, const DesktopOptions& desktopOptions) {
     if (!desktopOptions.dataDir.empty()) {
         FileUtils::getInstance().setWritablePath(desktopOptions.dataDir);
     }
+    // Before SDL starts: its signal handlers would turn SIGINT and SIGTERM into a quit event; ours serve a
+    // window and a window the offscreen driver hides alike.
+    const StopSignals stopSignals;
     DesktopHostInfo host;
     app.setHost(&host);
     app.initGLContextAttrs();
@@ -202,7 +211,13 @@ int runDesktop(Application& app, const DesktopOptions& desktopOptions) {
         } else {
             renderer.applyScreenMapping(director, drawable);
             SDL_StartTextInput();
-            DesktopLoop(app, *context, renderer).run();
+            const int framesRun = DesktopLoop(app, *context, renderer).run(desktopOptions.frames);
+            std::printf("koboru: ran %d frames\n", framesRun);
+            std::fflush(stdout);
+            if (StopSignals::requested()) {
+                std::fprintf(stderr, "koboru: stopped by %s\n", StopSignals::name(StopSignals::received()));
+                exitCode = StopSignals::exitCode();
+            }
         }
         HttpClient::destroyInstance();
         Director::destroyInstance();

@@ -6,11 +6,13 @@ namespace engine {
 class Application;
 }
 
-// Runs the application in a resizable 1280 x 720 window until it is closed. Returns the exit code; 3 when no
-// window could be made (the caller may then run headless).
+// Runs the application in a resizable 1280 x 720 window until it is closed, SIGINT or SIGTERM asks it to stop
+// (exit code 128 + the signal) or it has run the frames asked for. Returns the exit code; 3 when no window
+// could be made (the caller may then run headless).
 constexpr int kNoWindow = 3;
 struct DesktopOptions {
     std::string assetsDir;
     std::string dataDir;
+    int frames = -1; // negative: until closed
 };
 int runDesktop(engine::Application& app, const DesktopOptions& options);

@@ -12,7 +12,11 @@
 #include "engine/scene/Director.h"
 #include "headless/InputScript.h"
 #include "headless/ScriptInput.h"
+#include "headless/StopSignals.h"
+#include "headless/TerminalText.h"
 #include "sample/HostServices.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +41,7 @@ public:
     // Returns the exit code: 0 when the script ran to its end or quit.
     int run(const std::vector<ScriptCommand>& commands) {
         for (const ScriptCommand& c : commands) {
-            if (_director.isEnded()) {
+            if (_director.isEnded() || StopSignals::requested()) {
                 break;
             }
             if (sendScriptInput(c, _touches, _app, [this](int n) { frames(n); })) {
@@ -54,7 +58,7 @@ public:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n && !_director.isEnded(); ++i) {
+        for (int i = 0; i < n && !_director.isEnded() && !StopSignals::requested(); ++i) {
             _director.mainLoop(kFrameSeconds);
             ++_framesRun;
         }
@@ -98,13 +102,24 @@ private:
     int _framesRun = 0;
 };
 
-bool readFile(const std::string& path, std::string& out) {
+// The whole script, or false with the reason (a folder opens as a stream and reads as nothing).
+bool readScript(const std::string& path, std::string& out, std::string& reason) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        reason = "is a folder, not a script";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        reason = "cannot be read";
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        reason = "cannot be read to its end";
+        return false;
+    }
     out = text.str();
     return true;
 }
@@ -120,15 +135,17 @@ public:
 int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     std::vector<ScriptCommand> commands;
     if (!options.scriptPath.empty()) {
-        std::string text;
-        if (!readFile(options.scriptPath, text)) {
-            std::fprintf(stderr, "koboru: cannot read script %s\n", options.scriptPath.c_str());
+        const std::string shownPath = escapeForTerminal(options.scriptPath);
+        std::string text, reason;
+        if (!readScript(options.scriptPath, text, reason)) {
+            std::fprintf(stderr, "koboru: script %s %s\n", shownPath.c_str(), reason.c_str());
             return 2;
         }
         ParsedScript parsed = parseInputScript(text);
         if (parsed.error) {
-            std::fprintf(stderr, "koboru: %s:%d: %s\n", options.scriptPath.c_str(), parsed.error->line,
-                         parsed.error->message.c_str());
+            // The message quotes the line, which may be any bytes.
+            std::fprintf(stderr, "koboru: %s:%d: %s\n", shownPath.c_str(), parsed.error->line,
+                         escapeForTerminal(parsed.error->message).c_str());
             return 2;
         }
         commands = std::move(parsed.commands);
@@ -139,6 +156,12 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     if (!options.dataDir.empty()) {
         files.setWritablePath(options.dataDir);
     }
+
+    // Before SDL starts: its signal handlers would swallow SIGINT and SIGTERM.
+    const StopSignals stopSignals;
+    // A headless run plays to no one, so it needs no sound device: SDL's dummy driver consumes the sound
+    // unless SDL_AUDIODRIVER asks for a real one (the variable outranks this hint).
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
 
     HeadlessHostInfo host;
     app.setHost(&host);
@@ -190,6 +213,10 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     }
     std::printf("koboru: ran %d frames\n", runner.framesRun());
     std::fflush(stdout);
+    if (StopSignals::requested()) {
+        std::fprintf(stderr, "koboru: stopped by %s\n", StopSignals::name(StopSignals::received()));
+        exitCode = StopSignals::exitCode();
+    }
     HttpClient::destroyInstance();
     Director::destroyInstance();
     AudioEngine::destroyInstance();

@@ -99,15 +99,16 @@ ParsedScript parseInputScript(const std::string& text) {
             if (open.start + body.size() * static_cast<size_t>(open.count) > kMaxScriptCommands) {
                 return fail("repeat makes more than " + std::to_string(kMaxScriptCommands) + " commands");
             }
-            for (int i = 1; i < open.count; ++i) {
+            // An empty body makes nothing however often it repeats; looping over it would stall on a huge count.
+            for (int i = 1; i < open.count && !body.empty(); ++i) {
                 commands.insert(commands.end(), body.begin(), body.end());
             }
             continue;
         }
         if (cmd == "wait") {
             c.kind = Kind::Wait;
-            if (w.size() != 2 || !toInt(w[1], c.frames) || c.frames < 0) {
-                return fail("wait takes one non-negative frame count");
+            if (w.size() != 2 || !toInt(w[1], c.frames) || c.frames < 0 || c.frames > kMaxWaitFrames) {
+                return fail("wait takes one frame count from 0 to " + std::to_string(kMaxWaitFrames) + " (an hour)");
             }
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;

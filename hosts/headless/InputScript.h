@@ -25,6 +25,8 @@ struct ScriptCommand {
 };
 
 constexpr int kScriptFingers = 10;
+// One hour of frames at 60 a second: longer than any test waits, so a larger count is a typing slip.
+constexpr int kMaxWaitFrames = 216000;
 // A bound on the unrolled script, so nested repeats cannot exhaust memory.
 constexpr size_t kMaxScriptCommands = 100000;
 

@@ -62,6 +62,26 @@ TEST(InputScriptTest, RepeatsUnrollInOrderAndNest) {
     EXPECT_EQ(script.commands[4].finger, 1);
 }
 
+// A huge count over an empty body (comments only, or nested empty repeats) makes nothing and returns at once.
+TEST(InputScriptTest, AnEmptyRepeatMakesNothingWhateverItsCount) {
+    const ParsedScript script = parseInputScript("repeat 2147483647\n"
+                                                 "  # nothing yet\n"
+                                                 "  repeat 2147483647\n"
+                                                 "  end\n"
+                                                 "end\n"
+                                                 "wait 3\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].frames, 3);
+}
+
+// An hour of frames is the longest wait; one frame more is refused (the table below).
+TEST(InputScriptTest, AWaitOfAnHourIsTaken) {
+    const ParsedScript script = parseInputScript("wait 216000\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    EXPECT_EQ(script.commands.at(0).frames, 216000);
+}
+
 TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     const struct {
         const char* text;
@@ -69,6 +89,8 @@ TEST(InputScriptTest, ReportsTheFirstBadLineWithItsNumber) {
     } cases[] = {
         {"wait\n", 1},
         {"wait -1\n", 1},
+        {"wait 1\nwait 216001\n", 2},
+        {"repeat 2\nwait 99999999\nend\n", 2},
         {"tap 1\n", 1},
         {"wait 2\ntap x 3\n", 2},
         {"drag 0 0 1 1 0\n", 1},
