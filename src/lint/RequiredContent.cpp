@@ -1,7 +1,10 @@
 #include "lint/RequiredContent.h"
 
+#include "app/Beginner.h"
+#include "app/HomeScene.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
+#include "screens/StarMap.h"
 
 #include <cstdio>
 
@@ -19,7 +22,7 @@ RequiredContent RequiredContent::Builtin() {
     using K = Kind;
     RequiredContent r;
     r.add(K::Talk, "default-1", "talk scene (fallback for a missing talk)");
-    r.add(K::Talk, "begin1-1", "tutorial start");
+    r.add(K::Talk, std::string(Koboru::beginner::kStoryKey) + "-" + Koboru::beginner::kStoryStep, "tutorial start");
 
     r.addAll(K::TextKey,
              {"yes", "no", "buy", "cancel", "craft_info", "try_dress", "level_info_go", "level_info_go_next",
@@ -79,6 +82,24 @@ RequiredContent RequiredContent::Builtin() {
         }
         r.addAll(K::Sound, {kStartSound, kLandingSound, kFireSound}, planet);
         r.addAll(K::TextKey, {kExploreKey}, planet);
+    }
+    {
+        using namespace Koboru::home_scene;
+        const std::string title = "title";
+        r.addAll(K::Picture, {kLogo, kBackground, kMain, kComet, kRocket, kTitle, kStartButton}, title);
+        r.add(K::Sound, kMusic, title);
+    }
+    {
+        using namespace Koboru::star_map;
+        const std::string starMap = "star map";
+        r.add(K::Picture, kBackground, starMap);
+        r.addAll(K::Frame, {kBackImage, kNextImage, kCloseImage}, starMap);
+        r.add(K::Talk, std::string(kTutorialKey) + "-" + kTutorialStep, starMap);
+        for (const PlanetPage& page : kPlanets) {
+            r.add(K::Picture, page.picture, starMap);
+            r.add(K::TextKey, page.nameKey, starMap);
+            r.add(K::TextKey, std::string(kTripTextPrefix) + page.planetId, starMap);
+        }
     }
     return r;
 }

@@ -817,7 +817,7 @@ TEST_F(ContentLinterTest, MissingPackFolderIsOneProblem) {
 TEST_F(ContentLinterTest, ScreenNamesRegisteredWithTheLinterAreChecked) {
     RequiredContent required = RequiredContent::Builtin();
     required.add(RequiredContent::Kind::Frame, "shop-bg.png", "shop");
-    required.add(RequiredContent::Kind::Picture, "images/home/logo.png", "title");
+    required.add(RequiredContent::Kind::Picture, "images/photo/album-cover.png", "photo book");
     ContentLinter linter(writePack({}), required);
     const LintReport& report = linter.Run();
     EXPECT_EQ(report.count(lint_rule::kMissingFrame), 1u) << describe(report);
