@@ -28,6 +28,9 @@ void invoke(const ADHander::Callback& callback) {
 } // namespace
 
 ADHander& ADHander::getInstance() {
+    // The service first: statics go in the reverse order they were made, so at exit the handler, which
+    // unregisters from the service, must go before it.
+    video();
     auto& slot = instanceSlot();
     if (!slot) {
         slot.reset(new ADHander());

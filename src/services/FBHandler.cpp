@@ -20,6 +20,9 @@ engine::services::Social& social() {
 } // namespace
 
 FBHandler& FBHandler::getInstance() {
+    // The service first: statics go in the reverse order they were made, so at exit the handler, which
+    // unregisters from the service, must go before it.
+    social();
     auto& slot = instanceSlot();
     if (!slot) {
         slot.reset(new FBHandler());
