@@ -10,7 +10,8 @@ namespace preview {
 // it loads the catalogues and the shared sprite sheets the screens use, opens an empty scene (or the engine's
 // sample scene for the hint) and shows the named thing. Names: "talk:<talk id>" (a quest talk when the quest
 // table has one by that id, else a story talk "<first>-<second>" of the chapter file), "dialog:<kind>" with kind
-// plain, dress, craft, level, bag or edit, and "hint". What a dialog's buttons or the hint did is written to the
+// plain, dress, craft, level, bag or edit, "hint", and "room" or "room-editor" (the home room, furnished, in viewing
+// or editing mode). What a dialog's buttons or the hint did is written to the
 // store's plain key "preview" ("dialog:dress:try", "dialog:edit:yes:<text>", "hint:finished"), so a scripted run
 // can be checked afterwards; talks write only what the talk itself writes.
 class PreviewApplication : public engine::Application {
