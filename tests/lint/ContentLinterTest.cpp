@@ -102,6 +102,19 @@ const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 // A small pack that breaks no rule: every table, the shared sheets, one map.
+// The clean pack's first sheet: the frames its tables name and those the game's code names.
+std::vector<std::string> firstSheetFrames() {
+    std::vector<std::string> frames{"berry.png",    "hat.png",      "ground.png",    "walker.png",
+                                    "walker-1.png", "walker-2.png", "visit-cat.png", "tachie-cat.png"};
+    const RequiredContent required = RequiredContent::Builtin();
+    for (const auto& name : required.names()) {
+        if (name.kind == RequiredContent::Kind::Frame) {
+            frames.push_back(name.name);
+        }
+    }
+    return frames;
+}
+
 std::map<std::string, std::string> cleanPack() {
     std::map<std::string, std::string> files;
     std::string texts = R"({"money_plus": "+%d coins", "item_get_from_mall": "mall")";
@@ -112,6 +125,15 @@ std::map<std::string, std::string> cleanPack() {
         }
     }
     texts += "}";
+    // Pictures and talks the game's code names, so only a test's own edit breaks the pack.
+    std::string talks;
+    for (const auto& name : required.names()) {
+        if (name.kind == RequiredContent::Kind::Picture) {
+            files[name.name] = "png";
+        } else if (name.kind == RequiredContent::Kind::Talk && name.name != "default-1" && name.name != "begin1-1") {
+            talks += ",\n \"" + name.name + "\": [" + line("", 0, name.name) + "]";
+        }
+    }
     files["lang/cht.json"] = texts;
     files["lang/en.json"] = texts;
     files["misc/item.json"] = R"({
@@ -137,7 +159,7 @@ std::map<std::string, std::string> cleanPack() {
         line("", 1, "1001") + ", " + line("", 4, "images/picture/photo.png") + ", " + line("", 8, "marker,q1") +
         "],\n \"cat-1\": [" + line("tachie-cat.png", 10, "") + "],\n \"cat-1-A\": [" + line("", 0, "unhurt") +
         "],\n \"cat-1-B\": [" + line("", 0, "hurt") + "],\n \"cat-r1\": [" + line("tachie-cat.png", 0, "again") +
-        "],\n \"catb-r1\": [" + line("", 0, "later") + "]}";
+        "],\n \"catb-r1\": [" + line("", 0, "later") + "]" + talks + "}";
     files["story/chapter1_meta.json"] =
         R"({"cat-later": {"check_npc_normal_dialog": "cat", "condition": "S:cat:1", "goto_dialog": "catb"}})";
     files["story/chapter1_property.json"] = R"({
@@ -154,8 +176,7 @@ std::map<std::string, std::string> cleanPack() {
                                 R"(]},
  "quest_chain_list": {"c": 1}})";
     const std::vector<std::string>& sheets = SpriteFrameIndex::SharedSheets();
-    files[sheets[0] + ".plist"] = plist({"berry.png", "hat.png", "ground.png", "walker.png", "walker-1.png",
-                                         "walker-2.png", "visit-cat.png", "tachie-cat.png"});
+    files[sheets[0] + ".plist"] = plist(firstSheetFrames());
     for (size_t i = 1; i < sheets.size(); ++i) {
         files[sheets[i] + ".plist"] = plist({"frame-" + std::to_string(i) + ".png"});
     }
@@ -256,7 +277,7 @@ TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
     const LintReport& report = linter.Run();
     std::filesystem::current_path(previous);
     EXPECT_TRUE(report.empty()) << describe(report);
-    EXPECT_EQ(linter.summary().frames, 8u + SpriteFrameIndex::SharedSheets().size() - 1);
+    EXPECT_EQ(linter.summary().frames, firstSheetFrames().size() + SpriteFrameIndex::SharedSheets().size() - 1);
 }
 
 struct BrokenCase {
