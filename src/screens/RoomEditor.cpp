@@ -46,8 +46,10 @@ void addWallPicture(engine::Node* wall, const char* file, const engine::Vec2& po
     wall->addChild(picture);
 }
 
+// Lower pieces in front; a position far outside the room (bad saved data) still gives a valid z-order.
 int depthOf(float y) {
-    return static_cast<int>(kDepthBase - y);
+    constexpr float kLimit = 1.0e9f;
+    return static_cast<int>(std::clamp(kDepthBase - y, -kLimit, kLimit));
 }
 
 } // namespace

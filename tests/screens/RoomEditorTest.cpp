@@ -273,7 +273,7 @@ TEST_F(RoomEditorTest, StoringTheSelectedPieceReturnsItToTheBagAndCreditsDailyQu
     own(kLamp, 2, 1);
     tap(220, 120);
     ASSERT_EQ(editor->getSelectedItem(), piece(editor, 0));
-    engine::Sprite* lamp = piece(editor, 0);
+    const engine::RefPtr<engine::Sprite> lamp(piece(editor, 0));
     tapOn(editor->getStoreButton());
 
     EXPECT_EQ(editor->getSelectedItem(), nullptr);

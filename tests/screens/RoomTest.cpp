@@ -239,7 +239,7 @@ TEST_F(RoomTest, TheHideButtonHidesTheToolbarUntilTheNextTouchWhichGoesNowhereEl
     openRoom();
     tapOn(room->getHideButton());
     EXPECT_FALSE(room->getUINode()->isVisible());
-    engine::Sprite* catcher = room->getHideCatcher();
+    const engine::RefPtr<engine::Sprite> catcher(room->getHideCatcher());
     ASSERT_NE(catcher, nullptr);
     EXPECT_EQ(catcher->getParent(), room);
     EXPECT_EQ(catcher->getLocalZOrder(), 4);
