@@ -14,6 +14,8 @@
 #include "sample/EngineSample.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
+#include "screens/Room.h"
+#include "screens/RoomEditor.h"
 #include "screens/StarMap.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
@@ -47,6 +49,8 @@ constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "beg
 // Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
 constexpr std::array<const char*, 4> kFinishedQuests{"mission-begin2-1", "mission10-1", "tapirmission1-1",
                                                      "japanmission1-1"};
+constexpr const char* kRoomName = "room";
+constexpr const char* kRoomEditorName = "room-editor";
 constexpr std::array<const char*, 6> kDialogKinds{"plain", "dress", "craft", "level", "bag", "edit"};
 constexpr const char* kResultKey = "preview";
 
@@ -178,10 +182,41 @@ Dialog* makeDialog(const std::string& kind) {
     return nullptr;
 }
 
+// A furnished room to look at: the basic wallpaper, two pieces of furniture and a flowerpot placed, one more of
+// each kind and some food in the bag, energy for the rocket, and the room's and the editor's tutorial talks seen.
+void furnishRoom() {
+    Koboru::GameRecord& record = Koboru::GameRecord::getInstance();
+    record.roomWallpaper = 10001;
+    record.bag[10001] = {10001, 1, 0};
+    record.bag[20001] = {20001, 1, 1};
+    record.bag[20004] = {20004, 1, 1};
+    record.bag[20005] = {20005, 1, 0};
+    record.bag[1007] = {1007, 2, 1};
+    record.bag[21000] = {21000, 3, 0};
+    record.roomLayout = {{20001, 160, 59}, {20004, 380, 59}, {1007, 200, 112}};
+    record.battery = 3;
+    for (const char* seen : {"begin4-1", "begin5-1", "begin5-2", "begin5-3"}) {
+        record.SetSystemItemCount(seen, 1);
+    }
+}
+
+Scene* roomScene(bool editing) {
+    furnishRoom();
+    Scene* scene = Koboru::Room::createScene();
+    if (editing) {
+        for (Node* child : scene->getChildren()) {
+            if (auto* room = dynamic_cast<Koboru::Room*>(child)) {
+                room->getEditor()->enableEditorMode(true);
+            }
+        }
+    }
+    return scene;
+}
+
 } // namespace
 
 bool PreviewApplication::isKnownName(const std::string& name) {
-    if (name == kHintName || name == kStarMapName ||
+    if (name == kHintName || name == kStarMapName || name == kRoomName || name == kRoomEditorName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -229,6 +264,11 @@ bool PreviewApplication::RunFirstScene() {
             [](Koboru::StarMap*) { record("starmap:trip:" + std::to_string(Koboru::StarMap::getStartPage())); });
         scene->addChild(map, kStarMapZ);
         director.runWithScene(scene);
+        return true;
+    }
+
+    if (_name == kRoomName || _name == kRoomEditorName) {
+        director.runWithScene(roomScene(_name == kRoomEditorName));
         return true;
     }
 

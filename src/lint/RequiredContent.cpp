@@ -101,5 +101,20 @@ RequiredContent RequiredContent::Builtin() {
             r.add(K::TextKey, std::string(kTripTextPrefix) + page.planetId, starMap);
         }
     }
+    r.addAll(K::Frame,
+             {"ui-area.png", "ui-close.png", "ui-open.png", "go-button2.png", "ui-hide.png", "furnish.png", "bag.png",
+              "clothes.png", "quest-list.png", "shop.png", "collection-book.png", "camera.png"},
+             "home room");
+    r.addAll(K::Talk, {"begin5-1", "begin9-2", "begin9-4", "default-4", "begin9-5", "begin8-1", "begin8-2"},
+             "home room");
+    r.addAll(K::Frame, {"furnish-area.png", "pack.png", "OK.png"}, "room editor");
+    r.addAll(K::Picture,
+             {"images/room/basic/room-basic-wallpaper.png", "images/room/basic/room-basic-floor.png",
+              "images/room/basic/room-basic-Aside.png", "images/room/poor/room-poor-wallpaper.png",
+              "images/room/poor/room-poor-floor.png", "images/room/poor/room-poor-Aside.png",
+              "images/room/room-window.png"},
+             "room editor");
+    r.addAll(K::Picture, {"images/main/main2.json", "images/main/main2.atlas"}, "home room (the cat's skeleton)");
+    r.addAll(K::Talk, {"begin5-2", "begin5-3"}, "room editor");
     return r;
 }
