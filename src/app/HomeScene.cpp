@@ -9,7 +9,6 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
@@ -17,6 +16,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "record/GameRecord.h"
+#include "screens/Room.h"
 
 namespace Koboru {
 
@@ -120,9 +120,7 @@ void HomeScene::TapToStart(engine::Ref*) {
         director.replaceScene(Beginner::createScene());
         return;
     }
-    // The home room opens here once it is part of the game.
-    engine::log("title: the home room is not in this build");
-    _started = false;
+    director.replaceScene(Room::createScene());
 }
 
 } // namespace Koboru

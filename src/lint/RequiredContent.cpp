@@ -114,7 +114,6 @@ RequiredContent RequiredContent::Builtin() {
               "images/room/poor/room-poor-floor.png", "images/room/poor/room-poor-Aside.png",
               "images/room/room-window.png"},
              "room editor");
-    r.addAll(K::Picture, {"images/main/main2.json", "images/main/main2.atlas"}, "home room (the cat's skeleton)");
     r.addAll(K::Talk, {"begin5-2", "begin5-3"}, "room editor");
     return r;
 }

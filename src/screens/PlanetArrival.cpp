@@ -19,12 +19,14 @@
 #include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "record/GameRecord.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
+#include "screens/Room.h"
 #include "story/QuestManager.h"
 #include "story/TalkScene.h"
 #include "ui/Dialog.h"
@@ -206,8 +208,7 @@ void Planet::fireRocket() {
 
 void Planet::OpenHomeRoom() {
     _departed = true;
-    // The home room is not part of this build yet: the trip ends on the planet map.
-    engine::logAt(engine::LogLevel::Warning, "Planet: the home room is not built; the trip stays on the planet map");
+    engine::Director::getInstance().replaceScene(Room::createScene());
 }
 
 } // namespace Koboru

@@ -6,7 +6,9 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/sprites/Sprite.h"
 #include "record/GameRecord.h"
+#include "record/TimeStamp.h"
 #include "screens/RoomEditor.h"
+#include "screens/StarMap.h"
 #include "services/ADHander.h"
 #include "services/LogHander.h"
 #include "story/TalkScene.h"
@@ -108,12 +110,11 @@ void Room::UpdateBattery() {
 }
 
 int Room::GetNetworkTime() const {
-    // The network clock is wired here (its time in seconds); until it is in the build no time is known.
-    return 0;
+    return TimeStamp::getInstance().Get();
 }
 
 void Room::RunRecordTimeHook() {
-    // The network clock's daily hook of the record is wired here; it is not in this build yet.
+    GameRecord::getInstance().TimeStempUpdatedHook();
 }
 
 void Room::AfterUpdateTimeHook(float) {
@@ -134,7 +135,8 @@ void Room::CheckDailyBonus() {
 }
 
 void Room::OpenStarMap() {
-    LogMissingScreen("star map");
+    StarMap* map = StarMap::create();
+    addChild(map, kScreenZ);
 }
 
 void Room::OpenDailyQuest(bool checkInTab) {

@@ -175,8 +175,7 @@ public:
 protected:
     Room() = default;
     bool init() override;
-    // Network time in seconds, 0 while unknown. The network clock is wired here; it is not in this build yet, so
-    // the room never knows the time.
+    // Network time in seconds, 0 while unknown (tests give their own).
     virtual int GetNetworkTime() const;
     bool HasNetworkTime() const { return GetNetworkTime() > 0; }
 
@@ -201,8 +200,8 @@ private:
     void OnBag();
     void OnFurnish();
 
-    // ---- Screens not in this build (Room.cpp) ----
-    // The record's daily hook runs on the network clock's first answer; wired with the clock.
+    // ---- The clock's hook and the screens the room opens (Room.cpp) ----
+    // The record's daily hook, run on the network clock's first answer of the visit.
     void RunRecordTimeHook();
     void OpenStarMap();
     void OpenDailyQuest(bool checkInTab);

@@ -6,6 +6,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "screens/Planet.h"
+#include "screens/Room.h"
 #include "story/TalkScene.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -139,6 +140,14 @@ TEST_F(HomeSceneTest, TheTutorialStartOpensPlanetTapirWithTheTutorialLevelWhenIt
     EXPECT_EQ(planet->getPlanetID(), "tapir");
     EXPECT_EQ(planet->getLevel(), (std::vector<Koboru::PlanetLevelSetting>{{"level0", "begin3"}}));
     EXPECT_FALSE(engine::AudioEngine::getInstance().isBackgroundMusicPlaying());
+}
+
+TEST_F(HomeSceneTest, OnceTheFirstTalkIsSeenTheTitleLeadsToTheHomeRoom) {
+    Koboru::GameRecord::getInstance().SetSystemItemCount("begin1-1", 1);
+    engine::testing::advanceSeconds(2.05f);
+    title->TapToStart(nullptr);
+    engine::testing::advanceFrames(1);
+    EXPECT_NE(runningLayer<Koboru::Room>(), nullptr);
 }
 
 TEST_F(HomeSceneTest, OnlyTheFirstOfTwoTapsInOneFrameMovesTheScene) {

@@ -380,12 +380,15 @@ TEST_F(ContentLinterTest, CleanPackPassesWhenNamedByARelativePath) {
     const LintReport& report = linter.Run();
     std::filesystem::current_path(previous);
     EXPECT_TRUE(report.empty()) << describe(report);
-    size_t screenFrames = 0;
+    // Two screens may name the same frame ("bag.png"); the sheet holds it once.
+    std::set<std::string> screenFrames;
     const RequiredContent required = RequiredContent::Builtin();
     for (const auto& name : required.names()) {
-        screenFrames += name.kind == RequiredContent::Kind::Frame ? 1 : 0;
+        if (name.kind == RequiredContent::Kind::Frame) {
+            screenFrames.insert(name.name);
+        }
     }
-    EXPECT_EQ(linter.summary().frames, 8u + screenFrames + SpriteFrameIndex::SharedSheets().size() - 1);
+    EXPECT_EQ(linter.summary().frames, 8u + screenFrames.size() + SpriteFrameIndex::SharedSheets().size() - 1);
 }
 
 TEST_F(ContentLinterTest, TableNestedTooDeepIsReportedInsteadOfCrashing) {

@@ -5,6 +5,7 @@
 #include "engine/ui/ScrollView.h"
 #include "screens/BagView.h"
 #include "screens/PlanetSetting.h"
+#include "screens/Room.h"
 #include "ui/Dialog.h"
 
 #include <gmock/gmock.h>
@@ -100,7 +101,11 @@ TEST_F(PlanetArrivalTest, ATripWithoutAPlayableLevelStillLandsAndCanLeave) {
     EXPECT_EQ(planet->getRocketButton()->getPosition(), pm::kRocketAbove);
     EXPECT_TRUE(planet->hasDeparted());
     EXPECT_EQ(planet->getTouchBlock(), nullptr);
-    EXPECT_TRUE(logged("home room"));
+    engine::testing::advanceFrames(1);
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<Koboru::Room*>(running->getChildren().front()), nullptr) << "the home room";
 }
 
 TEST_F(PlanetArrivalTest, TheQuestBoardOpensAndClosesByItsXAlone) {

@@ -1,4 +1,5 @@
 #include "screens/Room.h"
+#include "screens/StarMap.h"
 
 #include "RoomTestSupport.h"
 
@@ -302,8 +303,7 @@ TEST_P(RoomIconTest, TheIconOpensWhatItsConditionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, RoomIconTest,
-    ::testing::Values(IconCase{"RocketWithEnergy", -1, {}, 1, 0, nullptr, "star map"},
-                      IconCase{"DressRoom", 2, {}, 0, 0, nullptr, "dressing room"},
+    ::testing::Values(IconCase{"DressRoom", 2, {}, 0, 0, nullptr, "dressing room"},
                       IconCase{"DailyQuestNoTime", 3, {{"begin9-4", 1}}, 0, 0, "default-4", nullptr},
                       IconCase{"DailyQuestLocked", 3, {}, 0, 1000, "begin9-5", nullptr},
                       IconCase{"DailyQuestOpen", 3, {{"begin9-4", 1}}, 0, 1000, nullptr, "daily quests screen"},
@@ -312,6 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{"CollectionLocked", 5, {}, 0, 0, "begin8-1", nullptr},
                       IconCase{"CollectionOpen", 5, {{"mission-begin3-1", 1}}, 0, 0, nullptr, "collection book"}),
     [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomTest, TheRocketWithEnergyOpensTheStarMapOverTheRoom) {
+    record().battery = 1;
+    openRoom();
+    tapOn(room->getRocketButton());
+    const auto maps = childrenOf<Koboru::StarMap>(room);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps.front()->getLocalZOrder(), 4);
+    EXPECT_TRUE(childrenOf<Dialog>(room).empty());
+}
 
 TEST_F(RoomTest, TheRocketWithoutEnergySaysSoInADialog) {
     record().battery = 0;
