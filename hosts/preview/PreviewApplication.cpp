@@ -12,6 +12,7 @@
 #include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
 #include "sample/EngineSample.h"
+#include "screens/CollectionView.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
 #include "screens/Room.h"
@@ -44,6 +45,8 @@ constexpr const char* kHintName = "hint";
 constexpr const char* kPlanetPrefix = "planet:";
 constexpr const char* kStarMapName = "starmap";
 constexpr int kStarMapZ = 4; // as over the home room
+constexpr const char* kCollectionName = "collection";
+constexpr int kCollectionZ = 4;
 // Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
 constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
 // Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
@@ -217,6 +220,7 @@ Scene* roomScene(bool editing) {
 
 bool PreviewApplication::isKnownName(const std::string& name) {
     if (name == kHintName || name == kStarMapName || name == kRoomName || name == kRoomEditorName ||
+        name == kCollectionName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -269,6 +273,17 @@ bool PreviewApplication::RunFirstScene() {
 
     if (_name == kRoomName || _name == kRoomEditorName) {
         director.runWithScene(roomScene(_name == kRoomEditorName));
+        return true;
+    }
+
+    if (_name == kCollectionName) {
+        // Over an empty scene, as the home room opens it; closing it is recorded.
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(kBackground), -1);
+        Koboru::CollectionView* book = Koboru::CollectionView::create();
+        book->setFinishCallBack([](Koboru::CollectionView*) { record("collection:finished"); });
+        scene->addChild(book, kCollectionZ);
+        director.runWithScene(scene);
         return true;
     }
 

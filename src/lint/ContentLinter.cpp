@@ -332,10 +332,15 @@ void ContentLinter::AddStoryNpc(const std::string& npcId, const std::string& fil
 
 void ContentLinter::CheckTextTables() {
     std::set<std::string> sellLocations;
+    std::set<std::string> bookRegions; // the book's cards name an entry's home region by its text
     for (const auto& m : std::as_const(_items).GetObject()) {
         const std::string location = engine::json::getString(m.value, "sell_location");
         if (!location.empty()) {
             sellLocations.insert(location);
+        }
+        const std::string region = engine::json::getString(m.value, "region");
+        if (engine::json::getBool(m.value, "collection_book") && !region.empty()) {
+            bookRegions.insert(region);
         }
     }
     std::array<std::set<std::string>, 2> keys;
@@ -355,6 +360,12 @@ void ContentLinter::CheckTextTables() {
             if (!keys[i].count(kSellKeyPrefix + location)) {
                 _report.Add(file, kSellKeyPrefix + location, lint_rule::kText,
                             "missing; the collection book shows it for items sold at \"" + location + "\"");
+            }
+        }
+        for (const std::string& region : bookRegions) {
+            if (!keys[i].count(region)) {
+                _report.Add(file, region, lint_rule::kText,
+                            "missing; the collection book shows it as the home region of its entries");
             }
         }
         const std::string moneyPlus = engine::json::getString(_lang[i], kMoneyPlusKey);

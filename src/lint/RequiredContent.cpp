@@ -2,6 +2,8 @@
 
 #include "app/Beginner.h"
 #include "app/HomeScene.h"
+#include "screens/CollectionInfo.h"
+#include "screens/CollectionView.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
 #include "screens/StarMap.h"
@@ -39,10 +41,6 @@ RequiredContent RequiredContent::Builtin() {
     r.addAll(K::TextKey, {"craft"}, "workshop");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
     r.addAll(K::TextKey, {"owned", "import_from_1", "import_from_2"}, "dressing rooms");
-    r.addAll(K::TextKey,
-             {"item", "cloth", "visit", "item_value", "item_get_info", "item_get_from_level", "item_planet_info",
-              "item_planet_from_mall", "visit_condition"},
-             "collection book");
     r.addAll(K::TextKey,
              {"daily_quest", "daily_bonus", "time_bonus", "time_bonus_receive_button", "time_bonus_receive_fail",
               "time_bonus_receive_speed"},
@@ -115,5 +113,24 @@ RequiredContent RequiredContent::Builtin() {
               "images/room/room-window.png"},
              "room editor");
     r.addAll(K::Talk, {"begin5-2", "begin5-3"}, "room editor");
+    {
+        using namespace Koboru::collection_book;
+        const std::string book = "collection book";
+        for (const Page& page : kPages) {
+            r.add(K::TextKey, page.labelKey, book);
+            r.add(K::Frame, page.tabImage, book);
+        }
+        r.addAll(K::Frame, {kPanelImage, kCellImage}, book);
+        r.addAll(K::Frame,
+                 {Koboru::collection_card::kPanelImage, Koboru::collection_card::kCloseImage,
+                  Koboru::collection_card::kBulletImage},
+                 book);
+        // The sales-place texts are checked against the catalogue; the bare prefix is the text of items that
+        // are sold nowhere.
+        r.addAll(K::TextKey,
+                 {kValueKey, kGetInfoKey, kGetFromPrefix, kGetFromLevelKey, kPlanetInfoKey, kPlanetFromMallKey,
+                  kVisitConditionKey},
+                 book);
+    }
     return r;
 }

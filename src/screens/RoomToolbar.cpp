@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "record/GameRecord.h"
 #include "screens/BagView.h"
+#include "screens/CollectionView.h"
 #include "screens/RoomEditor.h"
 #include "screens/SlidingPanel.h"
 #include "ui/Dialog.h"
@@ -200,7 +201,9 @@ void Room::OnCollection() {
         ShowTalk(this, kBegin8Key, kCollectionLockedStep, kScreenZ);
         return;
     }
-    LogMissingScreen("collection book");
+    CollectionView* book = CollectionView::create();
+    book->setFinishCallBack([this](CollectionView*) { UpdateBeginnerDialog(); });
+    addChild(book, kScreenZ);
 }
 
 void Room::OnCamera() {

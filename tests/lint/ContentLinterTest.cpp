@@ -148,7 +148,7 @@ const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 // A small pack that breaks no rule: every table, the shared sheets, one map.
 std::map<std::string, std::string> cleanPack() {
     std::map<std::string, std::string> files;
-    std::string texts = R"({"money_plus": "+%d coins", "item_get_from_mall": "mall")";
+    std::string texts = R"({"money_plus": "+%d coins", "item_get_from_mall": "mall", "tapir": "Tapir")";
     // Whatever the screens name is there too: text keys, frames, pictures, sounds, talks and quests.
     std::vector<std::string> screenFrames;
     std::string screenTalks;
@@ -490,6 +490,10 @@ TEST_F(ContentLinterTest, EachBrokenRuleIsReportedWithItsRule) {
          {replace("lang/en.json", "\"yes\": \"yes\", ", "")},
          rule::kText,
          "lang/en.json"},
+        {"home region of a book entry without a text",
+         {replace(item, "\"region\": \"tapir\", \"desc\": \"red\"", "\"region\": \"mars\", \"desc\": \"red\"")},
+         rule::kText,
+         "lang/cht.json"},
         {"money_plus with a text placeholder",
          {replace("lang/cht.json", "+%d coins", "+%s coins")},
          rule::kText,

@@ -8,6 +8,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/BagView.h"
+#include "screens/CollectionView.h"
 #include "ui/BagViewDialog.h"
 #include "ui/Dialog.h"
 
@@ -310,8 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{"MallLocked", 4, {}, 0, 0, "begin8-2", nullptr},
                       IconCase{"MallOpen", 4, {{"begin9-2", 1}}, 0, 0, nullptr, "clothes mall"},
                       IconCase{"CollectionLocked", 5, {}, 0, 0, "begin8-1", nullptr},
-                      IconCase{"CollectionOpen", 5, {{"mission-begin3-1", 1}}, 0, 0, nullptr, "collection book"}),
+                      IconCase{"CollectionOpen", 5, {{"mission-begin3-1", 1}}, 0, 0, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomTest, TheCollectionIconOpensTheBookOnceItsQuestIsDone) {
+    set("mission-begin3-1", 1);
+    openRoom();
+    tapOn(room->getIcons()[5]);
+    const auto books = childrenOf<Koboru::CollectionView>(room);
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books.front()->getLocalZOrder(), 4);
+}
 
 TEST_F(RoomTest, TheRocketWithEnergyOpensTheStarMapOverTheRoom) {
     record().battery = 1;
