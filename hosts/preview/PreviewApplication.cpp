@@ -12,6 +12,8 @@
 #include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
 #include "sample/EngineSample.h"
+#include "screens/DressRoom.h"
+#include "screens/InterstellarDressRoom.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
 #include "screens/StarMap.h"
@@ -41,6 +43,10 @@ constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
 constexpr const char* kPlanetPrefix = "planet:";
 constexpr const char* kStarMapName = "starmap";
+// The dressing rooms, over an empty scene as over the home room; leaving records "<name>:finished".
+constexpr const char* kDressRoomName = "dressroom";
+constexpr const char* kMallName = "mall";
+constexpr int kDressRoomZ = 4;
 constexpr int kStarMapZ = 4; // as over the home room
 // Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
 constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
@@ -181,7 +187,7 @@ Dialog* makeDialog(const std::string& kind) {
 } // namespace
 
 bool PreviewApplication::isKnownName(const std::string& name) {
-    if (name == kHintName || name == kStarMapName ||
+    if (name == kHintName || name == kStarMapName || name == kDressRoomName || name == kMallName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -228,6 +234,17 @@ bool PreviewApplication::RunFirstScene() {
         map->setStartPreHook(
             [](Koboru::StarMap*) { record("starmap:trip:" + std::to_string(Koboru::StarMap::getStartPage())); });
         scene->addChild(map, kStarMapZ);
+        director.runWithScene(scene);
+        return true;
+    }
+
+    if (_name == kDressRoomName || _name == kMallName) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(kBackground), -1);
+        Koboru::DressRoom* room =
+            _name == kMallName ? Koboru::InterstellarDressRoom::create() : Koboru::DressRoom::create();
+        room->setFinishCallBack([name = _name](Koboru::DressRoom*) { record(name + ":finished"); });
+        scene->addChild(room, kDressRoomZ);
         director.runWithScene(scene);
         return true;
     }

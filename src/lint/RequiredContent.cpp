@@ -2,6 +2,7 @@
 
 #include "app/Beginner.h"
 #include "app/HomeScene.h"
+#include "screens/DressRoomConstants.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
 #include "screens/StarMap.h"
@@ -99,6 +100,23 @@ RequiredContent RequiredContent::Builtin() {
             r.add(K::Picture, page.picture, starMap);
             r.add(K::TextKey, page.nameKey, starMap);
             r.add(K::TextKey, std::string(kTripTextPrefix) + page.planetId, starMap);
+        }
+    }
+    {
+        using namespace dress_room;
+        const std::string rooms = "dressing rooms";
+        r.addAll(K::Frame,
+                 {kRoomBackground, kRoomCatwalk, kMallBackground, kMallCabin, kLeaveImage,   kPanelImage, kCellImage,
+                  kWornCellImage,  kRedTab,      kBlueTab,        kYellowTab, kOrangeTab,    kHatIcon,    kNeckIcon,
+                  kFootIcon,       kTopIcon,     kOwnedImage,     kRankBadge, kCoinBarImage, kPlusImage},
+                 rooms);
+        r.addAll(
+            K::TextKey,
+            {kOwnedKey, kMoneyPlusKey, kNoVideoMoneyKey, kLoadingVideoKey, kImportKey1, kImportKey2, kCannotBuyKey},
+            rooms);
+        // A mall piece's region names its planet in the import dialog.
+        for (const char* planet : kMallPlanets) {
+            r.add(K::TextKey, planet, rooms);
         }
     }
     return r;
