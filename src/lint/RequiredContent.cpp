@@ -39,7 +39,6 @@ RequiredContent RequiredContent::Builtin() {
     r.addAll(K::TextKey, {"sell", "sellout", "can_not_buy_item", "refresh_shop_info"}, "shop");
     r.addAll(K::TextKey, {"craft"}, "workshop");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
-    r.addAll(K::TextKey, {"owned", "import_from_1", "import_from_2"}, "dressing rooms");
     r.addAll(K::TextKey,
              {"item", "cloth", "visit", "item_value", "item_get_info", "item_get_from_level", "item_planet_info",
               "item_planet_from_mall", "visit_condition"},
@@ -110,10 +109,8 @@ RequiredContent RequiredContent::Builtin() {
                   kWornCellImage,  kRedTab,      kBlueTab,        kYellowTab, kOrangeTab,    kHatIcon,    kNeckIcon,
                   kFootIcon,       kTopIcon,     kOwnedImage,     kRankBadge, kCoinBarImage, kPlusImage},
                  rooms);
-        r.addAll(
-            K::TextKey,
-            {kOwnedKey, kMoneyPlusKey, kNoVideoMoneyKey, kLoadingVideoKey, kImportKey1, kImportKey2, kCannotBuyKey},
-            rooms);
+        // The coin video's and the refusal's texts are listed with the home room and the shop, which show them too.
+        r.addAll(K::TextKey, {kOwnedKey, kImportKey1, kImportKey2}, rooms);
         // A mall piece's region names its planet in the import dialog.
         for (const char* planet : kMallPlanets) {
             r.add(K::TextKey, planet, rooms);
