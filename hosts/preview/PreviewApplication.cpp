@@ -13,6 +13,8 @@
 #include "record/GameRecord.h"
 #include "sample/EngineSample.h"
 #include "screens/CollectionView.h"
+#include "screens/DressRoom.h"
+#include "screens/InterstellarDressRoom.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
 #include "screens/Room.h"
@@ -44,6 +46,10 @@ constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
 constexpr const char* kPlanetPrefix = "planet:";
 constexpr const char* kStarMapName = "starmap";
+// The dressing rooms, over an empty scene as over the home room; leaving records "<name>:finished".
+constexpr const char* kDressRoomName = "dressroom";
+constexpr const char* kMallName = "mall";
+constexpr int kDressRoomZ = 4;
 constexpr int kStarMapZ = 4; // as over the home room
 constexpr const char* kCollectionName = "collection";
 constexpr int kCollectionZ = 4;
@@ -220,7 +226,7 @@ Scene* roomScene(bool editing) {
 
 bool PreviewApplication::isKnownName(const std::string& name) {
     if (name == kHintName || name == kStarMapName || name == kRoomName || name == kRoomEditorName ||
-        name == kCollectionName ||
+        name == kCollectionName || name == kDressRoomName || name == kMallName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -283,6 +289,17 @@ bool PreviewApplication::RunFirstScene() {
         Koboru::CollectionView* book = Koboru::CollectionView::create();
         book->setFinishCallBack([](Koboru::CollectionView*) { record("collection:finished"); });
         scene->addChild(book, kCollectionZ);
+        director.runWithScene(scene);
+        return true;
+    }
+
+    if (_name == kDressRoomName || _name == kMallName) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(kBackground), -1);
+        Koboru::DressRoom* room =
+            _name == kMallName ? Koboru::InterstellarDressRoom::create() : Koboru::DressRoom::create();
+        room->setFinishCallBack([name = _name](Koboru::DressRoom*) { record(name + ":finished"); });
+        scene->addChild(room, kDressRoomZ);
         director.runWithScene(scene);
         return true;
     }

@@ -11,11 +11,12 @@ namespace preview {
 // talk when the quest table has one by that id, else a story talk "<first>-<second>" of the chapter file),
 // "dialog:<kind>" with kind plain, dress, craft, level, bag or edit, "hint", "starmap" (the star map over an empty
 // scene), "room" or "room-editor" (the home room, furnished, in viewing or editing mode), "collection" (the
-// collection book over an empty scene; closing it writes "collection:finished"), and "planet:<planet id>" (the
-// planet map of a random trip, for a player past the tutorial). What a dialog's buttons, the hint or a level point did
-// is written to the store's plain key "preview" ("dialog:dress:try", "dialog:edit:yes:<text>", "hint:finished",
-// "planet:level:<level key>"), so a scripted run can be checked afterwards; talks write only what the talk itself
-// writes.
+// collection book over an empty scene; closing it writes "collection:finished"), "dressroom" and "mall" (the
+// fitting room and the clothes mall over an empty scene; leaving records "dressroom:finished" or
+// "mall:finished"), and "planet:<planet id>" (the planet map of a random trip, for a player past the tutorial).
+// What a dialog's buttons, the hint or a level point did is written to the store's plain key "preview"
+// ("dialog:dress:try", "dialog:edit:yes:<text>", "hint:finished", "planet:level:<level key>"), so a scripted run
+// can be checked afterwards; talks write only what the talk itself writes.
 class PreviewApplication : public Koboru::GameApplication {
 public:
     explicit PreviewApplication(std::string name) : _name(std::move(name)) {}

@@ -4,6 +4,7 @@
 #include "app/HomeScene.h"
 #include "screens/CollectionInfo.h"
 #include "screens/CollectionView.h"
+#include "screens/DressRoomConstants.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
 #include "screens/StarMap.h"
@@ -40,7 +41,6 @@ RequiredContent RequiredContent::Builtin() {
     r.addAll(K::TextKey, {"sell", "sellout", "can_not_buy_item", "refresh_shop_info"}, "shop");
     r.addAll(K::TextKey, {"craft"}, "workshop");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
-    r.addAll(K::TextKey, {"owned", "import_from_1", "import_from_2"}, "dressing rooms");
     r.addAll(K::TextKey,
              {"daily_quest", "daily_bonus", "time_bonus", "time_bonus_receive_button", "time_bonus_receive_fail",
               "time_bonus_receive_speed"},
@@ -131,6 +131,21 @@ RequiredContent RequiredContent::Builtin() {
                  {kValueKey, kGetInfoKey, kGetFromPrefix, kGetFromLevelKey, kPlanetInfoKey, kPlanetFromMallKey,
                   kVisitConditionKey},
                  book);
+    }
+    {
+        using namespace dress_room;
+        const std::string rooms = "dressing rooms";
+        r.addAll(K::Frame,
+                 {kRoomBackground, kRoomCatwalk, kMallBackground, kMallCabin, kLeaveImage,   kPanelImage, kCellImage,
+                  kWornCellImage,  kRedTab,      kBlueTab,        kYellowTab, kOrangeTab,    kHatIcon,    kNeckIcon,
+                  kFootIcon,       kTopIcon,     kOwnedImage,     kRankBadge, kCoinBarImage, kPlusImage},
+                 rooms);
+        // The coin video's and the refusal's texts are listed with the home room and the shop, which show them too.
+        r.addAll(K::TextKey, {kOwnedKey, kImportKey1, kImportKey2}, rooms);
+        // A mall piece's region names its planet in the import dialog.
+        for (const char* planet : kMallPlanets) {
+            r.add(K::TextKey, planet, rooms);
+        }
     }
     return r;
 }

@@ -9,9 +9,12 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "level/SkeletonOperation.h"
 #include "record/GameRecord.h"
 #include "screens/BagView.h"
 #include "screens/CollectionView.h"
+#include "screens/DressRoom.h"
+#include "screens/InterstellarDressRoom.h"
 #include "screens/RoomEditor.h"
 #include "screens/SlidingPanel.h"
 #include "ui/Dialog.h"
@@ -174,8 +177,12 @@ void Room::OnBag() {
 }
 
 void Room::OnDressRoom() {
-    // When the dressing room finishes, the cat is dressed again and the tutorial prompts are updated.
-    LogMissingScreen("dressing room");
+    DressRoom* room = DressRoom::create();
+    room->setFinishCallBack([this](DressRoom*) {
+        SkeletonOperation::getInstance().SetCurrentSkin(_cat);
+        UpdateBeginnerDialog();
+    });
+    addChild(room, kScreenZ);
 }
 
 void Room::OnDailyQuest() {
@@ -193,7 +200,12 @@ void Room::OnShop() {
         ShowTalk(this, kBegin8Key, kMallLockedStep, kScreenZ);
         return;
     }
-    LogMissingScreen("clothes mall");
+    InterstellarDressRoom* mall = InterstellarDressRoom::create();
+    mall->setFinishCallBack([this](DressRoom*) {
+        SkeletonOperation::getInstance().SetCurrentSkin(_cat);
+        UpdateMoney();
+    });
+    addChild(mall, kScreenZ);
 }
 
 void Room::OnCollection() {

@@ -1,12 +1,13 @@
 # Runs one headless preview script on a fresh data folder, then checks the save it left with koboru-record.
 #   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
 #         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F]
+#         [-DSECTION=S -DMATCH=REGEX&&REGEX]
 #         -P RunPreview.cmake
 # IMPORT puts record sections in the save first: SECTION=FILE pairs separated by "|" (koboru-record import).
 # PREVIEW "title" plays the game itself from its title. UNDRAWN steps the frames between screenshots undrawn
 # (for long plays).
 # CONDITIONS are condition strings that must hold (koboru-record check); KEY's stored text must equal EXPECT;
-# the program's output must match OUTPUT.
+# the program's output must match OUTPUT; SECTION's dumped text must match every REGEX of MATCH.
 foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "RunPreview: ${required} is not set")
@@ -67,4 +68,18 @@ if(DEFINED KEY)
     if(NOT dump_result EQUAL 0 OR NOT stored STREQUAL EXPECT)
         message(FATAL_ERROR "after ${PREVIEW}: ${KEY} is \"${stored}\", not \"${EXPECT}\" ${dump_error}")
     endif()
+endif()
+
+if(DEFINED SECTION)
+    execute_process(COMMAND ${RECORD} --store ${store} dump ${SECTION} RESULT_VARIABLE dump_result
+                    OUTPUT_VARIABLE dumped ERROR_VARIABLE dump_error)
+    if(NOT dump_result EQUAL 0)
+        message(FATAL_ERROR "after ${PREVIEW}: cannot dump ${SECTION} ${dump_error}")
+    endif()
+    string(REPLACE "&&" ";" match_list "${MATCH}")
+    foreach(pattern IN LISTS match_list)
+        if(NOT dumped MATCHES "${pattern}")
+            message(FATAL_ERROR "after ${PREVIEW}: ${SECTION} does not match ${pattern}:\n${dumped}")
+        endif()
+    endforeach()
 endif()

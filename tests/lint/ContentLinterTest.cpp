@@ -156,12 +156,14 @@ std::map<std::string, std::string> cleanPack() {
     std::string screenQuestIds;
     std::string screenChains;
     std::string screenQuestTalks;
+    // Keys the texts above give already, and those two screens both name, are written once.
+    std::set<std::string> textKeys{"money_plus", "item_get_from_mall", "tapir"};
     const RequiredContent required = RequiredContent::Builtin();
     for (const auto& name : required.names()) {
         using K = RequiredContent::Kind;
         switch (name.kind) {
         case K::TextKey:
-            if (name.name != "money_plus") {
+            if (textKeys.insert(name.name).second) {
                 texts += ", \"" + name.name + "\": \"" + name.name + "\"";
             }
             break;

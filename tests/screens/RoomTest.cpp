@@ -9,6 +9,8 @@
 #include "engine/ui/ScrollView.h"
 #include "screens/BagView.h"
 #include "screens/CollectionView.h"
+#include "screens/DressRoom.h"
+#include "screens/InterstellarDressRoom.h"
 #include "ui/BagViewDialog.h"
 #include "ui/Dialog.h"
 
@@ -304,15 +306,30 @@ TEST_P(RoomIconTest, TheIconOpensWhatItsConditionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, RoomIconTest,
-    ::testing::Values(IconCase{"DressRoom", 2, {}, 0, 0, nullptr, "dressing room"},
+    ::testing::Values(IconCase{"DressRoom", 2, {}, 0, 0, nullptr, nullptr},
                       IconCase{"DailyQuestNoTime", 3, {{"begin9-4", 1}}, 0, 0, "default-4", nullptr},
                       IconCase{"DailyQuestLocked", 3, {}, 0, 1000, "begin9-5", nullptr},
                       IconCase{"DailyQuestOpen", 3, {{"begin9-4", 1}}, 0, 1000, nullptr, "daily quests screen"},
                       IconCase{"MallLocked", 4, {}, 0, 0, "begin8-2", nullptr},
-                      IconCase{"MallOpen", 4, {{"begin9-2", 1}}, 0, 0, nullptr, "clothes mall"},
+                      IconCase{"MallOpen", 4, {{"begin9-2", 1}}, 0, 0, nullptr, nullptr},
                       IconCase{"CollectionLocked", 5, {}, 0, 0, "begin8-1", nullptr},
                       IconCase{"CollectionOpen", 5, {{"mission-begin3-1", 1}}, 0, 0, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomTest, TheClothesIconsOpenTheDressingRoomAndOnceUnlockedTheMall) {
+    set("begin9-2", 1);
+    openRoom();
+    tapOn(room->getIcons()[2]);
+    auto rooms = childrenOf<Koboru::DressRoom>(room);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(dynamic_cast<Koboru::InterstellarDressRoom*>(rooms.front()), nullptr);
+    EXPECT_EQ(rooms.front()->getLocalZOrder(), 4);
+    rooms.front()->removeFromParent();
+    tapOn(room->getIcons()[4]);
+    rooms = childrenOf<Koboru::DressRoom>(room);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_NE(dynamic_cast<Koboru::InterstellarDressRoom*>(rooms.front()), nullptr);
+}
 
 TEST_F(RoomTest, TheCollectionIconOpensTheBookOnceItsQuestIsDone) {
     set("mission-begin3-1", 1);
