@@ -120,7 +120,9 @@ void CraftView::openCraftDialog(engine::ui::Button* cell, int itemId) {
     const ItemSetting item = ItemHelper::getItemSetting(std::to_string(itemId));
     CraftViewDialog* dialog = CraftViewDialog::create();
     dialog->setTitleAndDesc(item.name, Util::GetConditionString(item.material, kCostSeparator, false));
-    dialog->setFrameName(item.picture);
+    if (!item.picture.empty()) {
+        dialog->setFrameName(item.picture);
+    }
     dialog->setYesString(LanguageHelper::getString(kCraftKey));
     dialog->setNoString(LanguageHelper::getString(kCancelKey));
     // The cell is a child of the content node, which a refresh empties; hold it until the answer.

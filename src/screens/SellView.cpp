@@ -70,10 +70,12 @@ engine::Node* SellView::getComp(int itemId, int count, const engine::Vec2& posit
     cell->setTag(itemId);
 
     const ItemSetting item = ItemHelper::getItemSetting(std::to_string(itemId));
-    engine::Sprite* picture = engine::Sprite::create();
-    Dialog::showFitted(picture, item.picture, engine::Size{kCellPictureBox, kCellPictureBox});
-    picture->setPosition(kCellPicturePosition);
-    cell->addChild(picture);
+    if (!item.picture.empty()) {
+        engine::Sprite* picture = engine::Sprite::create();
+        Dialog::showFitted(picture, item.picture, engine::Size{kCellPictureBox, kCellPictureBox});
+        picture->setPosition(kCellPicturePosition);
+        cell->addChild(picture);
+    }
     engine::Label* countLabel = Dialog::makeLabel(kCountPrefix + std::to_string(count), kCountFontSize);
     countLabel->setPosition(kCountPosition);
     countLabel->setName(kCountName);
@@ -95,7 +97,9 @@ void SellView::openSellDialog(int itemId) {
     BagViewDialog* dialog = BagViewDialog::create();
     dialog->setInfo(info);
     dialog->setInfoScale(kItemInfoScale);
-    dialog->setFrameName(item.picture);
+    if (!item.picture.empty()) {
+        dialog->setFrameName(item.picture);
+    }
     dialog->setYesString(LanguageHelper::getString(kSellKey));
     dialog->setNoString(LanguageHelper::getString(kCancelKey));
     dialog->setYesButtonEnable(sellable(item, User::getInstance().getBag().getUseableItem(itemId)));

@@ -73,10 +73,12 @@ engine::ui::Button* MakeCell(const ItemSetting& item, const std::string& tagText
     cell->setPosition(position);
     cell->setTag(kCellOpen);
 
-    engine::Sprite* picture = engine::Sprite::create();
-    Dialog::showFitted(picture, item.picture, engine::Size{kPictureBox, kPictureBox});
-    picture->setPosition(kPicturePosition);
-    cell->addChild(picture);
+    if (!item.picture.empty()) {
+        engine::Sprite* picture = engine::Sprite::create();
+        Dialog::showFitted(picture, item.picture, engine::Size{kPictureBox, kPictureBox});
+        picture->setPosition(kPicturePosition);
+        cell->addChild(picture);
+    }
 
     engine::Sprite* tagPlate = engine::Sprite::createWithSpriteFrameName(kPriceTagFrame);
     if (!tagPlate) {

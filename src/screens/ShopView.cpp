@@ -147,7 +147,9 @@ void ShopView::openBuyDialog(engine::ui::Button* cell, int itemId) {
     BagViewDialog* dialog = BagViewDialog::create();
     dialog->setInfo(priceText(item, item.value));
     dialog->setInfoScale(kItemInfoScale);
-    dialog->setFrameName(item.picture);
+    if (!item.picture.empty()) {
+        dialog->setFrameName(item.picture);
+    }
     dialog->setYesString(LanguageHelper::getString(kBuyKey));
     dialog->setNoString(LanguageHelper::getString(kCancelKey));
     // The cell is a child of the content node, which a refresh empties; hold it until the answer.
