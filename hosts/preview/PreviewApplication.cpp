@@ -4,6 +4,7 @@
 #include "data/LanguageHelper.h"
 #include "data/LevelSettingHelper.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -12,8 +13,10 @@
 #include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
 #include "sample/EngineSample.h"
+#include "screens/CraftView.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
+#include "screens/ShopView.h"
 #include "screens/StarMap.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
@@ -41,6 +44,8 @@ constexpr const char* kDialogPrefix = "dialog:";
 constexpr const char* kHintName = "hint";
 constexpr const char* kPlanetPrefix = "planet:";
 constexpr const char* kStarMapName = "starmap";
+constexpr const char* kShopPrefix = "shop:";
+constexpr const char* kCraftPrefix = "craft:";
 constexpr int kStarMapZ = 4; // as over the home room
 // Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
 constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
@@ -61,6 +66,11 @@ const Color4B kBackground{205, 214, 226, 255};
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
+}
+
+// The id after a prefix; empty when the name has another prefix or none after it.
+std::string idAfter(const std::string& name, const char* prefix) {
+    return startsWith(name, prefix) ? name.substr(std::char_traits<char>::length(prefix)) : "";
 }
 
 std::string dialogKind(const std::string& name) {
@@ -96,6 +106,23 @@ Scene* makePlanet(const std::string& id) {
     Scene* scene = Scene::create();
     scene->addChild(planet);
     return scene;
+}
+
+// The shop or the workshop of `id` as a talk opens it inside a level run: the level scene's seed drawn as a level
+// load draws it. Leaving is recorded as "shop:left" or "craft:left".
+void showShopScreen(Scene* scene, const std::string& name) {
+    Koboru::GameScene::getInstance()->setSeed(Random::shared().next() & INT32_MAX);
+    if (const std::string id = idAfter(name, kShopPrefix); !id.empty()) {
+        Koboru::ShopView* shop = Koboru::ShopView::create();
+        shop->SetShopID(id);
+        shop->setFinishCallBack([](Koboru::ShopView*) { record("shop:left"); });
+        scene->addChild(shop);
+        return;
+    }
+    Koboru::CraftView* workshop = Koboru::CraftView::create();
+    workshop->SetCraftID(idAfter(name, kCraftPrefix));
+    workshop->setFinishCallBack([](Koboru::CraftView*) { record("craft:left"); });
+    scene->addChild(workshop);
 }
 
 void showTalk(Scene* scene, const std::string& talkId) {
@@ -185,6 +212,9 @@ bool PreviewApplication::isKnownName(const std::string& name) {
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
+    if (!idAfter(name, kShopPrefix).empty() || !idAfter(name, kCraftPrefix).empty()) {
+        return true;
+    }
     if (Koboru::getPlanetTable().count(planetId(name)) != 0) {
         return true;
     }
@@ -234,7 +264,9 @@ bool PreviewApplication::RunFirstScene() {
 
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(kBackground), -1);
-    if (startsWith(_name, kTalkPrefix)) {
+    if (startsWith(_name, kShopPrefix) || startsWith(_name, kCraftPrefix)) {
+        showShopScreen(scene, _name);
+    } else if (startsWith(_name, kTalkPrefix)) {
         showTalk(scene, _name.substr(std::char_traits<char>::length(kTalkPrefix)));
     } else if (Dialog* dialog = makeDialog(dialogKind(_name))) {
         scene->addChild(dialog);

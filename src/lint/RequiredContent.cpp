@@ -4,6 +4,7 @@
 #include "app/HomeScene.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
+#include "screens/ShopConstants.h"
 #include "screens/StarMap.h"
 
 #include <cstdio>
@@ -82,6 +83,18 @@ RequiredContent RequiredContent::Builtin() {
         }
         r.addAll(K::Sound, {kStartSound, kLandingSound, kFireSound}, planet);
         r.addAll(K::TextKey, {kExploreKey}, planet);
+    }
+    {
+        using namespace shop_view;
+        const std::string shop = "shop";
+        const std::string workshop = "workshop";
+        r.addAll(K::Frame, {kShopBackground, kCoinFrame, kRefreshFrame, kSellFrame, kLeaveFrame, kPriceTagFrame}, shop);
+        r.addAll(K::TextKey,
+                 {kBuyKey, kSellKey, kCancelKey, kSoldOutKey, kCannotBuyKey, kRefreshInfoKey, kLoadingVideoKey}, shop);
+        r.addAll(K::Frame, {kWorkshopBackground, kRefreshFrame, kBagFrame, kLeaveFrame, kPriceTagFrame}, workshop);
+        r.addAll(K::TextKey, {kCraftKey, kCancelKey, kSoldOutKey, kCannotBuyKey, kRefreshInfoKey, kLoadingVideoKey},
+                 workshop);
+        r.add(K::Talk, std::string(kTutorialKey) + "-" + kTutorialStep, workshop);
     }
     {
         using namespace Koboru::home_scene;

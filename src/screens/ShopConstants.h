@@ -11,7 +11,7 @@ namespace shop_view {
 
 // ---- Drawing order ----
 constexpr int kBackgroundZ = 0;
-constexpr int kCellZ = 1;     // in the content node
+constexpr int kCellZ = 1;      // in the content node
 constexpr int kSubScreenZ = 1; // the sell screen over the shop, the bag over the workshop
 constexpr int kCoinZ = 2;
 constexpr int kPopupZ = 2; // dialogs and the tutorial talk

@@ -75,11 +75,11 @@ private:
     void buy(engine::ui::Button* cell, int itemId);
 
     std::string _shopId;
-    engine::Node* _content = nullptr;               // child
-    engine::Label* _moneyLabel = nullptr;           // child
-    engine::ui::Button* _refreshButton = nullptr;   // child
-    engine::ui::Button* _sellButton = nullptr;      // child
-    engine::ui::Button* _leaveButton = nullptr;     // child
+    engine::Node* _content = nullptr;             // child
+    engine::Label* _moneyLabel = nullptr;         // child
+    engine::ui::Button* _refreshButton = nullptr; // child
+    engine::ui::Button* _sellButton = nullptr;    // child
+    engine::ui::Button* _leaveButton = nullptr;   // child
     engine::RefPtr<BagViewDialog> _buyDialog;
     CallBack _finishCallBack;
     bool _finished = false;

@@ -195,9 +195,9 @@ TEST_F(CraftViewTest, ACostThatCannotBePaidChangesNothing) {
         int berries;
         int coins;
     };
-    for (const Case& c : {Case{"a berry short", "Lamp", 1, 500}, Case{"coins short", "Lamp", 5, 99},
-                          Case{"berries placed in the room", "Lamp", -2, 500},
-                          Case{"no cost in the catalogue", "Chair", 5, 500}}) {
+    for (const Case& c :
+         {Case{"a berry short", "Lamp", 1, 500}, Case{"coins short", "Lamp", 5, 99},
+          Case{"berries placed in the room", "Lamp", -2, 500}, Case{"no cost in the catalogue", "Chair", 5, 500}}) {
         SCOPED_TRACE(c.name);
         if (c.berries < 0) {
             own(501, 3, 2); // one usable

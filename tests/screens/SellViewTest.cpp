@@ -101,9 +101,9 @@ TEST_F(SellViewTest, ThePriceIsThirtyPercentCutTowardZeroAndSomeThingsAreNotForS
         const char* info;
         bool sellable;
     };
-    const Case cases[] = {{10, "Lamp\n$7", true},      {11, "Pebble\n$0", true},  {13, "Cog\n$3", true},
-                          {12, "Dust\n$0", false},     {50, "Letter\n$30", false}, {60, "Cap\n$30", false},
-                          {61, "Boots\n$30", false},   {62, "Scarf\n$30", false}};
+    const Case cases[] = {{10, "Lamp\n$7", true},    {11, "Pebble\n$0", true},   {13, "Cog\n$3", true},
+                          {12, "Dust\n$0", false},   {50, "Letter\n$30", false}, {60, "Cap\n$30", false},
+                          {61, "Boots\n$30", false}, {62, "Scarf\n$30", false}};
     for (const Case& c : cases) {
         own(c.itemId, 1);
     }

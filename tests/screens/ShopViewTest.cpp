@@ -1,8 +1,8 @@
 #include "screens/ShopView.h"
 
 #include "ShopTestSupport.h"
-#include "screens/SellView.h"
 #include "engine/ui/ScrollView.h"
+#include "screens/SellView.h"
 #include "ui/BagViewDialog.h"
 
 #include <gmock/gmock.h>
