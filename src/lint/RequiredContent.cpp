@@ -36,8 +36,6 @@ RequiredContent RequiredContent::Builtin() {
              "home room");
     r.addAll(K::TextKey, {"finish_trip_dialog", "food_kitty_info", "level_info_regular_reward", "watch_video"},
              "planet map");
-    r.addAll(K::TextKey, {"sell", "sellout", "can_not_buy_item", "refresh_shop_info"}, "shop");
-    r.addAll(K::TextKey, {"craft"}, "workshop");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
     r.addAll(K::TextKey, {"owned", "import_from_1", "import_from_2"}, "dressing rooms");
     r.addAll(K::TextKey,
@@ -86,14 +84,14 @@ RequiredContent RequiredContent::Builtin() {
     }
     {
         using namespace shop_view;
+        // Each name once: "buy", "cancel" and "loading_video" are the dialogs' and the home room's above, and the
+        // workshop's bag button is the planet map's bag frame.
         const std::string shop = "shop";
         const std::string workshop = "workshop";
         r.addAll(K::Frame, {kShopBackground, kCoinFrame, kRefreshFrame, kSellFrame, kLeaveFrame, kPriceTagFrame}, shop);
-        r.addAll(K::TextKey,
-                 {kBuyKey, kSellKey, kCancelKey, kSoldOutKey, kCannotBuyKey, kRefreshInfoKey, kLoadingVideoKey}, shop);
-        r.addAll(K::Frame, {kWorkshopBackground, kRefreshFrame, kBagFrame, kLeaveFrame, kPriceTagFrame}, workshop);
-        r.addAll(K::TextKey, {kCraftKey, kCancelKey, kSoldOutKey, kCannotBuyKey, kRefreshInfoKey, kLoadingVideoKey},
-                 workshop);
+        r.addAll(K::TextKey, {kSellKey, kSoldOutKey, kCannotBuyKey, kRefreshInfoKey}, shop);
+        r.add(K::Frame, kWorkshopBackground, workshop);
+        r.add(K::TextKey, kCraftKey, workshop);
         r.add(K::Talk, std::string(kTutorialKey) + "-" + kTutorialStep, workshop);
     }
     {
