@@ -116,9 +116,7 @@ int main(int argc, char** argv) {
     } else if (!previewName.empty()) {
 #if KOBORU_HAS_GAME
         if (!preview::PreviewApplication::isKnownName(previewName)) {
-            std::fprintf(stderr,
-                         "koboru: unknown preview %s (talk:ID, dialog:KIND, hint, starmap, collection, planet:ID)\n",
-                         previewName.c_str());
+            std::fprintf(stderr, "koboru: unknown preview %s (the README lists the names)\n", previewName.c_str());
             return 2;
         }
         chosen = std::make_unique<preview::PreviewApplication>(previewName);

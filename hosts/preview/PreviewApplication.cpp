@@ -4,6 +4,7 @@
 #include "data/LanguageHelper.h"
 #include "data/LevelSettingHelper.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -13,12 +14,14 @@
 #include "record/GameRecord.h"
 #include "sample/EngineSample.h"
 #include "screens/CollectionView.h"
+#include "screens/CraftView.h"
 #include "screens/DressRoom.h"
 #include "screens/InterstellarDressRoom.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
 #include "screens/Room.h"
 #include "screens/RoomEditor.h"
+#include "screens/ShopView.h"
 #include "screens/StarMap.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
@@ -50,6 +53,8 @@ constexpr const char* kStarMapName = "starmap";
 constexpr const char* kDressRoomName = "dressroom";
 constexpr const char* kMallName = "mall";
 constexpr int kDressRoomZ = 4;
+constexpr const char* kShopPrefix = "shop:";
+constexpr const char* kCraftPrefix = "craft:";
 constexpr int kStarMapZ = 4; // as over the home room
 constexpr const char* kCollectionName = "collection";
 constexpr int kCollectionZ = 4;
@@ -74,6 +79,11 @@ const Color4B kBackground{205, 214, 226, 255};
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
+}
+
+// The id after a prefix; empty when the name has another prefix or none after it.
+std::string idAfter(const std::string& name, const char* prefix) {
+    return startsWith(name, prefix) ? name.substr(std::char_traits<char>::length(prefix)) : "";
 }
 
 std::string dialogKind(const std::string& name) {
@@ -109,6 +119,23 @@ Scene* makePlanet(const std::string& id) {
     Scene* scene = Scene::create();
     scene->addChild(planet);
     return scene;
+}
+
+// The shop or the workshop of `id` as a talk opens it inside a level run: the level scene's seed drawn as a level
+// load draws it. Leaving is recorded as "shop:left" or "craft:left".
+void showShopScreen(Scene* scene, const std::string& name) {
+    Koboru::GameScene::getInstance()->setSeed(Random::shared().next() & INT32_MAX);
+    if (const std::string id = idAfter(name, kShopPrefix); !id.empty()) {
+        Koboru::ShopView* shop = Koboru::ShopView::create();
+        shop->SetShopID(id);
+        shop->setFinishCallBack([](Koboru::ShopView*) { record("shop:left"); });
+        scene->addChild(shop);
+        return;
+    }
+    Koboru::CraftView* workshop = Koboru::CraftView::create();
+    workshop->SetCraftID(idAfter(name, kCraftPrefix));
+    workshop->setFinishCallBack([](Koboru::CraftView*) { record("craft:left"); });
+    scene->addChild(workshop);
 }
 
 void showTalk(Scene* scene, const std::string& talkId) {
@@ -230,6 +257,9 @@ bool PreviewApplication::isKnownName(const std::string& name) {
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
+    if (!idAfter(name, kShopPrefix).empty() || !idAfter(name, kCraftPrefix).empty()) {
+        return true;
+    }
     if (Koboru::getPlanetTable().count(planetId(name)) != 0) {
         return true;
     }
@@ -306,7 +336,9 @@ bool PreviewApplication::RunFirstScene() {
 
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(kBackground), -1);
-    if (startsWith(_name, kTalkPrefix)) {
+    if (startsWith(_name, kShopPrefix) || startsWith(_name, kCraftPrefix)) {
+        showShopScreen(scene, _name);
+    } else if (startsWith(_name, kTalkPrefix)) {
         showTalk(scene, _name.substr(std::char_traits<char>::length(kTalkPrefix)));
     } else if (Dialog* dialog = makeDialog(dialogKind(_name))) {
         scene->addChild(dialog);

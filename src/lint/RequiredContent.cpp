@@ -7,6 +7,7 @@
 #include "screens/DressRoomConstants.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
+#include "screens/ShopConstants.h"
 #include "screens/StarMap.h"
 
 #include <cstdio>
@@ -38,8 +39,6 @@ RequiredContent RequiredContent::Builtin() {
              "home room");
     r.addAll(K::TextKey, {"finish_trip_dialog", "food_kitty_info", "level_info_regular_reward", "watch_video"},
              "planet map");
-    r.addAll(K::TextKey, {"sell", "sellout", "can_not_buy_item", "refresh_shop_info"}, "shop");
-    r.addAll(K::TextKey, {"craft"}, "workshop");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
     r.addAll(K::TextKey,
              {"daily_quest", "daily_bonus", "time_bonus", "time_bonus_receive_button", "time_bonus_receive_fail",
@@ -80,6 +79,18 @@ RequiredContent RequiredContent::Builtin() {
         }
         r.addAll(K::Sound, {kStartSound, kLandingSound, kFireSound}, planet);
         r.addAll(K::TextKey, {kExploreKey}, planet);
+    }
+    {
+        using namespace shop_view;
+        // Each name once: "buy", "cancel" and "loading_video" are the dialogs' and the home room's above, and the
+        // workshop's bag button is the planet map's bag frame.
+        const std::string shop = "shop";
+        const std::string workshop = "workshop";
+        r.addAll(K::Frame, {kShopBackground, kCoinFrame, kRefreshFrame, kSellFrame, kLeaveFrame, kPriceTagFrame}, shop);
+        r.addAll(K::TextKey, {kSellKey, kSoldOutKey, kCannotBuyKey, kRefreshInfoKey}, shop);
+        r.add(K::Frame, kWorkshopBackground, workshop);
+        r.add(K::TextKey, kCraftKey, workshop);
+        r.add(K::Talk, std::string(kTutorialKey) + "-" + kTutorialStep, workshop);
     }
     {
         using namespace Koboru::home_scene;

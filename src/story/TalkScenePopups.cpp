@@ -1,5 +1,7 @@
 #include "story/TalkScenePopups.h"
 
+#include "screens/CraftView.h"
+#include "screens/ShopView.h"
 #include "ui/EditBoxDialog.h"
 #include "ui/GetItem.h"
 
@@ -50,12 +52,26 @@ engine::Node* TalkScenePopups::CreatePictureAward(const std::string& file, std::
     return award;
 }
 
-engine::Node* TalkScenePopups::CreateShopView(const std::string&, std::function<void()>) {
-    return nullptr;
+engine::Node* TalkScenePopups::CreateShopView(const std::string& shopId, std::function<void()> onClosed) {
+    ShopView* shop = ShopView::create();
+    shop->SetShopID(shopId);
+    shop->setFinishCallBack([onClosed = std::move(onClosed)](ShopView*) {
+        if (onClosed) {
+            onClosed();
+        }
+    });
+    return shop;
 }
 
-engine::Node* TalkScenePopups::CreateCraftView(const std::string&, std::function<void()>) {
-    return nullptr;
+engine::Node* TalkScenePopups::CreateCraftView(const std::string& craftId, std::function<void()> onClosed) {
+    CraftView* workshop = CraftView::create();
+    workshop->SetCraftID(craftId);
+    workshop->setFinishCallBack([onClosed = std::move(onClosed)](CraftView*) {
+        if (onClosed) {
+            onClosed();
+        }
+    });
+    return workshop;
 }
 
 } // namespace Koboru

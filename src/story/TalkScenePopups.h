@@ -4,9 +4,9 @@
 
 namespace Koboru {
 
-// The talk's pop-ups built from the game's own boxes: the text-entry box (EditBoxDialog) and the award pop-up
-// (GetItem). The shop and the workshop screens do not exist yet, so asking for them gives null and the talk
-// logs that they are missing. The talk uses this one unless another is registered.
+// The talk's pop-ups built from the game's own screens: the text-entry box (EditBoxDialog), the award pop-up
+// (GetItem), the shop (ShopView) and the workshop (CraftView). The talk uses this one unless another is
+// registered.
 class TalkScenePopups : public ITalkPopups {
 public:
     static TalkScenePopups& getInstance();

@@ -138,6 +138,34 @@ TEST_F(ShippedStoryTest, EveryScriptIsUsedAndItsArgumentResolves) {
     EXPECT_THAT(problems, IsEmpty());
 }
 
+TEST_F(ShippedStoryTest, ShopAndCraftPointsLeadToAKeeperWhoseRepeatableTalkOpensTheirPlanetsList) {
+    // The repeatable talks are what the keeper gives once the story stages are over, every visit after.
+    std::map<std::string, std::set<std::string>> opened; // NPC id -> lists its repeatable talks open
+    forEachLine([&](const std::string& talk, const rapidjson::Value& line, bool questTalk) {
+        const int script = getInt(line, "script");
+        const size_t cut = talk.rfind("-r");
+        if (!questTalk && (script == 5 || script == 6) && cut != std::string::npos) {
+            opened[talk.substr(0, cut)].insert(getString(line, "text"));
+        }
+    });
+    Problems problems;
+    int points = 0;
+    forEachMember(_levels, [&](const std::string& id, const rapidjson::Value& level) {
+        const std::string type = getString(level, "type");
+        if (type != "shop" && type != "craft") {
+            return;
+        }
+        ++points;
+        const std::string npc = getString(level, "npcid");
+        const std::string list = getString(level, "section") + (type == "shop" ? "-mall" : "-craft");
+        if (opened[npc].count(list) == 0) {
+            problems.push_back("level " + id + ": NPC '" + npc + "' opens no " + list);
+        }
+    });
+    EXPECT_EQ(points, 6) << "a shop and a workshop on each planet";
+    EXPECT_THAT(problems, IsEmpty());
+}
+
 TEST_F(ShippedStoryTest, NpcTalksNeverRunOutOfStages) {
     Problems problems;
     for (const std::string& npc : npcIds()) {

@@ -825,7 +825,7 @@ TEST_F(ContentLinterTest, MissingPackFolderIsOneProblem) {
 
 TEST_F(ContentLinterTest, ScreenNamesRegisteredWithTheLinterAreChecked) {
     RequiredContent required = RequiredContent::Builtin();
-    required.add(RequiredContent::Kind::Frame, "shop-bg.png", "shop");
+    required.add(RequiredContent::Kind::Frame, "album-page.png", "photo book");
     required.add(RequiredContent::Kind::Picture, "images/photo/album-cover.png", "photo book");
     ContentLinter linter(writePack({}), required);
     const LintReport& report = linter.Run();

@@ -2,6 +2,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "level/GameScene.h"
+#include "screens/CraftView.h"
+#include "screens/ShopView.h"
 #include "story/TalkScenePopups.h"
 #include "ui/EditBoxDialog.h"
 #include "ui/GetItem.h"
@@ -20,6 +23,7 @@ constexpr const char* kStory = R"({
   "photo-1": [{"script": 4, "text": "images/picture/beach.png"}, {"text": "after"}],
   "ask-1": [{"script": 12, "text": "The password?"}, {"text": "after"}],
   "shop-1": [{"script": 5, "text": "tapir-mall"}, {"text": "after"}],
+  "craft-1": [{"script": 6, "text": "tapir-craft"}, {"text": "after"}],
   "default-1": [{"text": "..."}]
 })";
 
@@ -30,6 +34,10 @@ protected:
         TalkSceneTest::SetUp();
         Koboru::TalkScene::setPopups(nullptr);
         loadStory(kStory);
+    }
+    void TearDown() override {
+        Koboru::GameScene::destroyInstance(); // the shop and the workshop draw with its seed
+        TalkSceneTest::TearDown();
     }
     template <typename T> T* topChild() const {
         for (engine::Node* child : talk->getChildren()) {
@@ -119,12 +127,26 @@ TEST_F(TalkScenePopupsTest, ThePhotoAwardIsFramedScaledAndAdvancesTheTalkWhenClo
     EXPECT_EQ(shownText(), "after");
 }
 
-TEST_F(TalkScenePopupsTest, TheShopIsNotBuiltYetSoItsScriptOnlyClearsTheText) {
+TEST_F(TalkScenePopupsTest, TheShopAndTheWorkshopOpenWithTheScriptsIdAndLeavingThemGoesOn) {
     open("shop", "1");
-    EXPECT_TRUE(warned("shop view"));
     EXPECT_EQ(shownText(), "");
-    EXPECT_EQ(talk->getChildrenCount(), 3u); // text box and the two portraits
-    EXPECT_THAT(popups.requests, IsEmpty());
+    Koboru::ShopView* shop = topChild<Koboru::ShopView>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getShopID(), "tapir-mall");
+    tapNode(shop->getLeaveButton());
+    EXPECT_EQ(topChild<Koboru::ShopView>(), nullptr);
+    EXPECT_EQ(talk->getLineIndex(), 1);
+    EXPECT_EQ(shownText(), "after");
+
+    open("craft", "1");
+    Koboru::CraftView* workshop = topChild<Koboru::CraftView>();
+    ASSERT_NE(workshop, nullptr);
+    EXPECT_EQ(workshop->getCraftID(), "tapir-craft");
+    tapNode(workshop->getLeaveButton());
+    EXPECT_EQ(topChild<Koboru::CraftView>(), nullptr);
+    EXPECT_EQ(shownText(), "after");
+    EXPECT_FALSE(warned("shop view"));
+    EXPECT_FALSE(warned("crafting view"));
 }
 
 } // namespace
