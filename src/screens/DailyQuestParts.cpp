@@ -34,7 +34,9 @@ void showItemPicture(engine::Sprite* sprite, int itemId, float box, PictureFit f
     engine::SpriteFrame* frame =
         name.empty() ? nullptr : engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        engine::logAt(engine::LogLevel::Warning, "daily quests: no picture for item %d", itemId);
+        if (itemId != 0) { // 0: no timed bonus drawn yet
+            engine::logAt(engine::LogLevel::Warning, "daily quests: no picture for item %d", itemId);
+        }
         return;
     }
     sprite->setSpriteFrame(frame);
