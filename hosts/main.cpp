@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     } else if (!previewName.empty()) {
 #if KOBORU_HAS_GAME
         if (!preview::PreviewApplication::isKnownName(previewName)) {
-            std::fprintf(stderr, "koboru: unknown preview %s (talk:ID, dialog:KIND, hint, starmap, planet:ID)\n",
+            std::fprintf(stderr, "koboru: unknown preview %s (talk:ID, dialog:KIND, hint, starmap, daily, planet:ID)\n",
                          previewName.c_str());
             return 2;
         }

@@ -11,7 +11,9 @@
 #include "level/GameScene.h"
 #include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
+#include "record/TimeStamp.h"
 #include "sample/EngineSample.h"
+#include "screens/DailyQuest.h"
 #include "screens/Planet.h"
 #include "screens/PlanetSetting.h"
 #include "screens/StarMap.h"
@@ -27,6 +29,7 @@
 #include "ui/MaskHint.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,12 @@ constexpr const char* kHintName = "hint";
 constexpr const char* kPlanetPrefix = "planet:";
 constexpr const char* kStarMapName = "starmap";
 constexpr int kStarMapZ = 4; // as over the home room
+constexpr const char* kDailyName = "daily";
+constexpr int kDailyZ = 4; // as over the home room
+// The clock's answer is awaited this long (seconds) before the screen opens without a time.
+constexpr float kDailyClockWait = 5.0f;
+constexpr float kDailyClockPoll = 0.1f;
+constexpr int kDailyWatchedVideoQuest = 1;
 // Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
 constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
 // Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
@@ -95,6 +104,39 @@ Scene* makePlanet(const std::string& id) {
     planet->SetPlanetID(id);
     Scene* scene = Scene::create();
     scene->addChild(planet);
+    return scene;
+}
+
+// The daily quests screen as the home room opens it once the clock has answered: the daily hook first, then the
+// screen stamping a due check-in. The player has watched one rewarded video today, so one quest can be collected.
+// Without an answer in time the screen opens as it is, showing "??:??".
+Scene* makeDaily() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBackground), -1);
+    auto waited = std::make_shared<float>(0.0f);
+    scene->schedule(
+        [scene, waited](float dt) {
+            *waited += dt;
+            const bool synced = Koboru::TimeStamp::getInstance().Get() != 0;
+            if (!synced && *waited < kDailyClockWait) {
+                return;
+            }
+            scene->unschedule("preview.daily");
+            Koboru::GameRecord& save = Koboru::GameRecord::getInstance();
+            if (synced) {
+                save.TimeStempUpdatedHook();
+                save.UpdateDailyQuest(kDailyWatchedVideoQuest, 1);
+                save.SaveTimeRecord();
+            }
+            log("preview: daily opens %s network time", synced ? "with" : "without");
+            Koboru::DailyQuest* daily = Koboru::DailyQuest::create();
+            daily->setFinishCallBack([](Koboru::DailyQuest*) { record("daily:finished"); });
+            scene->addChild(daily, kDailyZ);
+            if (synced && !save.dailyBonusIsGet) {
+                daily->JumpToDailyBonus();
+            }
+        },
+        kDailyClockPoll, "preview.daily");
     return scene;
 }
 
@@ -181,7 +223,7 @@ Dialog* makeDialog(const std::string& kind) {
 } // namespace
 
 bool PreviewApplication::isKnownName(const std::string& name) {
-    if (name == kHintName || name == kStarMapName ||
+    if (name == kHintName || name == kStarMapName || name == kDailyName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -229,6 +271,11 @@ bool PreviewApplication::RunFirstScene() {
             [](Koboru::StarMap*) { record("starmap:trip:" + std::to_string(Koboru::StarMap::getStartPage())); });
         scene->addChild(map, kStarMapZ);
         director.runWithScene(scene);
+        return true;
+    }
+
+    if (_name == kDailyName) {
+        director.runWithScene(makeDaily());
         return true;
     }
 

@@ -10,10 +10,11 @@ namespace preview {
 // an empty scene (or the engine's sample scene for the hint) showing the named thing. Names: "talk:<talk id>" (a quest
 // talk when the quest table has one by that id, else a story talk "<first>-<second>" of the chapter file),
 // "dialog:<kind>" with kind plain, dress, craft, level, bag or edit, "hint", "starmap" (the star map over an empty
-// scene), and "planet:<planet id>" (the planet map of a random trip, for a player past the tutorial). What a dialog's
-// buttons, the hint or a level point did is written to the store's plain key "preview" ("dialog:dress:try",
-// "dialog:edit:yes:<text>", "hint:finished", "planet:level:<level key>"), so a scripted run can be checked afterwards;
-// talks write only what the talk itself writes.
+// scene), "daily" (the daily quests screen as the room opens it once the clock answered, with one quest to collect,
+// "daily:finished" when it closes), and "planet:<planet id>" (the planet map of a random trip, for a player past the
+// tutorial). What a dialog's buttons, the hint or a level point did is written to the store's plain key "preview"
+// ("dialog:dress:try", "dialog:edit:yes:<text>", "hint:finished", "planet:level:<level key>"), so a scripted run can be
+// checked afterwards; talks write only what the talk itself writes.
 class PreviewApplication : public Koboru::GameApplication {
 public:
     explicit PreviewApplication(std::string name) : _name(std::move(name)) {}
