@@ -8,13 +8,16 @@ namespace Koboru {
 
 namespace {
 
-std::unique_ptr<FBHandler>& instanceSlot() {
-    static std::unique_ptr<FBHandler> instance;
-    return instance;
-}
-
 engine::services::Social& social() {
     return engine::services::Social::getInstance();
+}
+
+std::unique_ptr<FBHandler>& instanceSlot() {
+    // The social service is made before this slot, so at exit it is destroyed after the handler, whose destructor
+    // still talks to it.
+    social();
+    static std::unique_ptr<FBHandler> instance;
+    return instance;
 }
 
 } // namespace
