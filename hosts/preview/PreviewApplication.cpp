@@ -12,9 +12,11 @@
 #include "level/GameScene.h"
 #include "level/LevelGenerator.h"
 #include "record/GameRecord.h"
+#include "record/TimeStamp.h"
 #include "sample/EngineSample.h"
 #include "screens/CollectionView.h"
 #include "screens/CraftView.h"
+#include "screens/DailyQuest.h"
 #include "screens/DressRoom.h"
 #include "screens/InterstellarDressRoom.h"
 #include "screens/Planet.h"
@@ -35,6 +37,7 @@
 #include "ui/MaskHint.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,12 @@ constexpr const char* kCraftPrefix = "craft:";
 constexpr int kStarMapZ = 4; // as over the home room
 constexpr const char* kCollectionName = "collection";
 constexpr int kCollectionZ = 4;
+constexpr const char* kDailyName = "daily";
+constexpr int kDailyZ = 4; // as over the home room
+// The clock's answer is awaited this long (seconds) before the screen opens without a time.
+constexpr float kDailyClockWait = 5.0f;
+constexpr float kDailyClockPoll = 0.1f;
+constexpr int kDailyWatchedVideoQuest = 1;
 // Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
 constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
 // Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
@@ -136,6 +145,39 @@ void showShopScreen(Scene* scene, const std::string& name) {
     workshop->SetCraftID(idAfter(name, kCraftPrefix));
     workshop->setFinishCallBack([](Koboru::CraftView*) { record("craft:left"); });
     scene->addChild(workshop);
+}
+
+// The daily quests screen as the home room opens it once the clock has answered: the daily hook first, then the
+// screen stamping a due check-in. The player has watched one rewarded video today, so one quest can be collected.
+// Without an answer in time the screen opens as it is, showing "??:??".
+Scene* makeDaily() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBackground), -1);
+    auto waited = std::make_shared<float>(0.0f);
+    scene->schedule(
+        [scene, waited](float dt) {
+            *waited += dt;
+            const bool synced = Koboru::TimeStamp::getInstance().Get() != 0;
+            if (!synced && *waited < kDailyClockWait) {
+                return;
+            }
+            scene->unschedule("preview.daily");
+            Koboru::GameRecord& save = Koboru::GameRecord::getInstance();
+            if (synced) {
+                save.TimeStempUpdatedHook();
+                save.UpdateDailyQuest(kDailyWatchedVideoQuest, 1);
+                save.SaveTimeRecord();
+            }
+            log("preview: daily opens %s network time", synced ? "with" : "without");
+            Koboru::DailyQuest* daily = Koboru::DailyQuest::create();
+            daily->setFinishCallBack([](Koboru::DailyQuest*) { record("daily:finished"); });
+            scene->addChild(daily, kDailyZ);
+            if (synced && !save.dailyBonusIsGet) {
+                daily->JumpToDailyBonus();
+            }
+        },
+        kDailyClockPoll, "preview.daily");
+    return scene;
 }
 
 void showTalk(Scene* scene, const std::string& talkId) {
@@ -253,7 +295,7 @@ Scene* roomScene(bool editing) {
 
 bool PreviewApplication::isKnownName(const std::string& name) {
     if (name == kHintName || name == kStarMapName || name == kRoomName || name == kRoomEditorName ||
-        name == kCollectionName || name == kDressRoomName || name == kMallName ||
+        name == kCollectionName || name == kDressRoomName || name == kMallName || name == kDailyName ||
         (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
         return true;
     }
@@ -331,6 +373,11 @@ bool PreviewApplication::RunFirstScene() {
         room->setFinishCallBack([name = _name](Koboru::DressRoom*) { record(name + ":finished"); });
         scene->addChild(room, kDressRoomZ);
         director.runWithScene(scene);
+        return true;
+    }
+
+    if (_name == kDailyName) {
+        director.runWithScene(makeDaily());
         return true;
     }
 

@@ -13,8 +13,10 @@ namespace preview {
 // scene), "room" or "room-editor" (the home room, furnished, in viewing or editing mode), "collection" (the
 // collection book over an empty scene; closing it writes "collection:finished"), "dressroom" and "mall" (the
 // fitting room and the clothes mall over an empty scene; leaving records "dressroom:finished" or
-// "mall:finished"), and "planet:<planet id>" (the planet map of a random trip, for a player past the tutorial).
-// What a dialog's buttons, the hint or a level point did is written to the store's plain key "preview"
+// "mall:finished"), "daily" (the daily quests screen as the room opens it once the clock answered, with
+// one quest to collect, "daily:finished" when it closes), and "planet:<planet id>" (the planet map of a random trip,
+// for a player past the tutorial). What a dialog's buttons, the hint or a level point did is written to the store's
+// plain key "preview"
 // ("dialog:dress:try", "dialog:edit:yes:<text>", "hint:finished", "planet:level:<level key>"), so a scripted run
 // can be checked afterwards; talks write only what the talk itself writes.
 class PreviewApplication : public Koboru::GameApplication {

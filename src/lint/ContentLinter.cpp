@@ -425,6 +425,11 @@ void ContentLinter::CheckRequired() {
         case K::Program:
             RequireProgram(n.name, n.owner);
             break;
+        case K::Item:
+            if (!hasItem(n.name)) {
+                _report.Add(kItemFile, n.name, lint_rule::kUnknownItem, "missing; the " + n.owner + " pays it out");
+            }
+            break;
         case K::TextKey:
             for (size_t i = 0; i < kTextTables.size(); ++i) {
                 if (_loaded.count(kTextTables[i]) && !engine::json::member(_lang[i], n.name.c_str())) {

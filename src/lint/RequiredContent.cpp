@@ -2,8 +2,10 @@
 
 #include "app/Beginner.h"
 #include "app/HomeScene.h"
+#include "record/TimedRewards.h"
 #include "screens/CollectionInfo.h"
 #include "screens/CollectionView.h"
+#include "screens/DailyQuestConstants.h"
 #include "screens/DressRoomConstants.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
@@ -11,6 +13,8 @@
 #include "screens/StarMap.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 void RequiredContent::add(Kind kind, std::string name, std::string owner) {
     _names.push_back({kind, std::move(name), std::move(owner)});
@@ -40,10 +44,6 @@ RequiredContent RequiredContent::Builtin() {
     r.addAll(K::TextKey, {"finish_trip_dialog", "food_kitty_info", "level_info_regular_reward", "watch_video"},
              "planet map");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
-    r.addAll(K::TextKey,
-             {"daily_quest", "daily_bonus", "time_bonus", "time_bonus_receive_button", "time_bonus_receive_fail",
-              "time_bonus_receive_speed"},
-             "daily quests screen");
 
     r.add(K::Font, "fonts/default.ttf", "every label");
     r.addAll(K::Program, {"shader/BlackShader.fsh", "shader/GrayShader.fsh", "shader/OutlineShader.fsh"},
@@ -156,6 +156,32 @@ RequiredContent RequiredContent::Builtin() {
         // A mall piece's region names its planet in the import dialog.
         for (const char* planet : kMallPlanets) {
             r.add(K::TextKey, planet, rooms);
+        }
+    }
+    {
+        using namespace daily_quest;
+        namespace rewards = Koboru::timed_rewards;
+        const std::string daily = "daily quests screen";
+        r.addAll(K::Frame, {kBackgroundFrame, kRowFrame, kCollectFrame, kCheckMarkFrame, kCellFrame, kReceiveFrame},
+                 daily);
+        for (const Tab& tab : kTabs) {
+            r.addAll(K::Frame, {tab.inactiveFrame, tab.activeFrame}, daily);
+            r.add(K::TextKey, tab.name, daily);
+        }
+        r.addAll(K::TextKey, {kCollectKey, kSpeedUpKey, kNotYetKey}, daily);
+        std::set<int> paid; // once each, though the tables repeat them
+        for (size_t i = 0; i < rewards::kDailyQuests.size(); ++i) {
+            r.add(K::TextKey, kQuestInfoPrefix + std::to_string(i), daily);
+            paid.insert(rewards::kDailyQuests[i].reward.itemId);
+        }
+        for (const rewards::Reward& reward : rewards::kCheckInRewards) {
+            paid.insert(reward.itemId);
+        }
+        for (const rewards::TimeBonus& bonus : rewards::kTimeBonusDraws) {
+            paid.insert(bonus.reward.itemId);
+        }
+        for (int id : paid) {
+            r.add(K::Item, std::to_string(id), daily);
         }
     }
     return r;

@@ -5,8 +5,8 @@
 
 // Names the game's code asks the pack for whatever the tables say: talks it opens by id, text keys its screens
 // look up, sprite frames and picture files its screens create sprites from, the sounds it plays, quests it names,
-// its font and its fragment programs. The lint checks each one exists, and that each file decodes as what it is
-// read as.
+// its font, its fragment programs and the items it pays out. The lint checks each one exists, and that each file
+// decodes as what it is read as.
 //
 // This is the extension point for the screens: a screen that creates a sprite from a fixed frame name or picture
 // path adds that name to Builtin() (RequiredContent.cpp) when it is written, so the shipped pack is checked
@@ -22,6 +22,7 @@ public:
         Quest,   // a quest of "story/quest.json", by its mission id
         Font,    // a TrueType font file, by its pack path
         Program, // a fragment program source, by its pack path
+        Item,    // an item of "misc/item.json", by its id
     };
 
     struct Name {

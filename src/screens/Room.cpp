@@ -7,6 +7,7 @@
 #include "engine/sprites/Sprite.h"
 #include "record/GameRecord.h"
 #include "record/TimeStamp.h"
+#include "screens/DailyQuest.h"
 #include "screens/RoomEditor.h"
 #include "screens/StarMap.h"
 #include "services/ADHander.h"
@@ -140,7 +141,12 @@ void Room::OpenStarMap() {
 }
 
 void Room::OpenDailyQuest(bool checkInTab) {
-    LogMissingScreen(checkInTab ? "daily quests screen (check-in tab)" : "daily quests screen");
+    DailyQuest* daily = DailyQuest::create();
+    daily->setFinishCallBack([this](DailyQuest*) { UpdateMoney(); });
+    addChild(daily, kScreenZ);
+    if (checkInTab) {
+        daily->JumpToDailyBonus();
+    }
 }
 
 void Room::LogMissingScreen(const char* screen) {

@@ -8,13 +8,16 @@ namespace Koboru {
 
 namespace {
 
-std::unique_ptr<ADHander>& instanceSlot() {
-    static std::unique_ptr<ADHander> instance;
-    return instance;
-}
-
 engine::services::RewardedVideo& video() {
     return engine::services::RewardedVideo::getInstance();
+}
+
+std::unique_ptr<ADHander>& instanceSlot() {
+    // The video service is made before this slot, so at exit it is destroyed after the handler, whose destructor
+    // still talks to it.
+    video();
+    static std::unique_ptr<ADHander> instance;
+    return instance;
 }
 
 // Runs a copy, so a callback that replaces the callbacks (a screen opening the next offer) does not destroy
@@ -28,9 +31,6 @@ void invoke(const ADHander::Callback& callback) {
 } // namespace
 
 ADHander& ADHander::getInstance() {
-    // The service first: statics go in the reverse order they were made, so at exit the handler, which
-    // unregisters from the service, must go before it.
-    video();
     auto& slot = instanceSlot();
     if (!slot) {
         slot.reset(new ADHander());

@@ -8,21 +8,21 @@ namespace Koboru {
 
 namespace {
 
-std::unique_ptr<FBHandler>& instanceSlot() {
-    static std::unique_ptr<FBHandler> instance;
-    return instance;
-}
-
 engine::services::Social& social() {
     return engine::services::Social::getInstance();
+}
+
+std::unique_ptr<FBHandler>& instanceSlot() {
+    // The social service is made before this slot, so at exit it is destroyed after the handler, whose destructor
+    // still talks to it.
+    social();
+    static std::unique_ptr<FBHandler> instance;
+    return instance;
 }
 
 } // namespace
 
 FBHandler& FBHandler::getInstance() {
-    // The service first: statics go in the reverse order they were made, so at exit the handler, which
-    // unregisters from the service, must go before it.
-    social();
     auto& slot = instanceSlot();
     if (!slot) {
         slot.reset(new FBHandler());

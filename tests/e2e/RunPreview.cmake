@@ -1,13 +1,15 @@
 # Runs one headless preview script on a fresh data folder, then checks the save it left with koboru-record.
 #   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
-#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DOUTPUT=REGEX] [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F]
-#         [-DSECTION=S -DMATCH=REGEX&&REGEX]
-#         -P RunPreview.cmake
+#         [-DCLOCKD=FILE -DCLOCK_DATE="Fri, 25 Dec 2026 10:00:00 GMT"]
+#         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DDUMP_MATCH=S=REGEX|S=REGEX] [-DOUTPUT=REGEX]
+#         [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F] -P RunPreview.cmake
 # IMPORT puts record sections in the save first: SECTION=FILE pairs separated by "|" (koboru-record import).
 # PREVIEW "title" plays the game itself from its title. UNDRAWN steps the frames between screenshots undrawn
 # (for long plays).
 # CONDITIONS are condition strings that must hold (koboru-record check); KEY's stored text must equal EXPECT;
-# the program's output must match OUTPUT; SECTION's dumped text must match every REGEX of MATCH.
+# the program's output must match OUTPUT; each SECTION=REGEX of DUMP_MATCH: the section's dump matches REGEX.
+# CLOCK_DATE serves that date for the run from a koboru-clockd (CLOCKD) on 127.0.0.1 in place of CLOCK_URL, so the
+# daily rules run on a known day; it is stopped after the run (and ends by itself after a few minutes regardless).
 foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "RunPreview: ${required} is not set")
@@ -15,6 +17,32 @@ foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/LeakCheckerCrash.cmake)
+set(clockd_pid)
+if(DEFINED CLOCK_DATE)
+    if(NOT DEFINED CLOCKD)
+        message(FATAL_ERROR "RunPreview: CLOCK_DATE needs CLOCKD")
+    endif()
+    get_filename_component(data_parent ${DATA} DIRECTORY)
+    file(MAKE_DIRECTORY ${data_parent})
+    set(port_file ${DATA}.clock-port)
+    file(REMOVE ${port_file})
+    # One request a run (the start-up's), and the run may be repeated once.
+    execute_process(COMMAND sh -c "\"$0\" --port-file \"$1\" --date \"$2\" --max-requests 4 --max-seconds 300 \
+                                   >/dev/null 2>&1 & echo $!" ${CLOCKD} ${port_file} ${CLOCK_DATE}
+                    OUTPUT_VARIABLE clockd_pid OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE clockd_result)
+    foreach(poll RANGE 100)
+        if(EXISTS ${port_file})
+            break()
+        endif()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+    endforeach()
+    if(NOT clockd_result EQUAL 0 OR NOT EXISTS ${port_file})
+        message(FATAL_ERROR "koboru-clockd did not start (${clockd_result})")
+    endif()
+    file(READ ${port_file} clock_port)
+    string(STRIP "${clock_port}" clock_port)
+    set(CLOCK_URL http://127.0.0.1:${clock_port}/)
+endif()
 set(screen_args --preview ${PREVIEW})
 if(PREVIEW STREQUAL "title")
     set(screen_args)
@@ -44,6 +72,10 @@ foreach(attempt 1 2)
     endif()
     message("the leak checker crashed after the run; running it once more")
 endforeach()
+if(clockd_pid)
+    execute_process(COMMAND kill ${clockd_pid} ERROR_QUIET)
+    file(REMOVE ${port_file})
+endif()
 if(NOT run_result EQUAL 0)
     message(FATAL_ERROR "koboru --preview ${PREVIEW} failed (${run_result}):\n${run_error}")
 endif()
@@ -62,6 +94,18 @@ foreach(condition IN LISTS condition_list)
     endif()
 endforeach()
 
+string(REPLACE "|" ";" dump_list "${DUMP_MATCH}")
+foreach(dump IN LISTS dump_list)
+    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${dump}")
+    set(section ${CMAKE_MATCH_1})
+    set(pattern "${CMAKE_MATCH_2}")
+    execute_process(COMMAND ${RECORD} --store ${store} dump ${section} RESULT_VARIABLE dump_result
+                    OUTPUT_VARIABLE dumped ERROR_VARIABLE dump_error)
+    if(NOT matched OR NOT dump_result EQUAL 0 OR NOT "${dumped}" MATCHES "${pattern}")
+        message(FATAL_ERROR "after ${PREVIEW}: the dump of ${section} does not match ${pattern}:\n${dumped}${dump_error}")
+    endif()
+endforeach()
+
 if(DEFINED KEY)
     execute_process(COMMAND ${RECORD} --store ${store} dump ${KEY} RESULT_VARIABLE dump_result
                     OUTPUT_VARIABLE stored ERROR_VARIABLE dump_error OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -70,16 +114,3 @@ if(DEFINED KEY)
     endif()
 endif()
 
-if(DEFINED SECTION)
-    execute_process(COMMAND ${RECORD} --store ${store} dump ${SECTION} RESULT_VARIABLE dump_result
-                    OUTPUT_VARIABLE dumped ERROR_VARIABLE dump_error)
-    if(NOT dump_result EQUAL 0)
-        message(FATAL_ERROR "after ${PREVIEW}: cannot dump ${SECTION} ${dump_error}")
-    endif()
-    string(REPLACE "&&" ";" match_list "${MATCH}")
-    foreach(pattern IN LISTS match_list)
-        if(NOT dumped MATCHES "${pattern}")
-            message(FATAL_ERROR "after ${PREVIEW}: ${SECTION} does not match ${pattern}:\n${dumped}")
-        endif()
-    endforeach()
-endif()

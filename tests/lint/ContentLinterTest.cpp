@@ -158,6 +158,7 @@ std::map<std::string, std::string> cleanPack() {
     std::string screenQuestTalks;
     // Keys the texts above give already, and those two screens both name, are written once.
     std::set<std::string> textKeys{"money_plus", "item_get_from_mall", "tapir"};
+    std::string screenItems;
     const RequiredContent required = RequiredContent::Builtin();
     for (const auto& name : required.names()) {
         using K = RequiredContent::Kind;
@@ -192,6 +193,12 @@ std::map<std::string, std::string> cleanPack() {
             screenChains += ", \"" + name.name + "\": 1";
             screenQuestTalks += ", \"" + name.name + "\": [" + line("", 0, "board") + "]";
             break;
+        case K::Item:
+            screenItems += ",\n \"" + name.name +
+                           R"(": {"name": "Prize", "type": "item", "picture": "berry.png", "origin_size": 1,
+          "display_size": 1, "value": 0, "region": "tapir", "desc": "", "material": "", "material_mall": "",
+          "sell_location": "", "is_drop_from_level": false, "collection_book": false})";
+            break;
         }
     }
     texts += "}";
@@ -203,7 +210,8 @@ std::map<std::string, std::string> cleanPack() {
           "sell_location": "mall", "is_drop_from_level": true, "collection_book": true},
  "1002": {"name": "Hat", "type": "clothes-hat", "picture": "hat.png", "origin_size": 1, "display_size": 1,
           "value": 50, "region": "tapir", "desc": "", "material": "", "material_mall": "", "sell_location": "",
-          "is_drop_from_level": false, "collection_book": true}})";
+          "is_drop_from_level": false, "collection_book": true})" +
+                              screenItems + "}";
     files["misc/level.json"] = R"({
  "level0": {"section": "tapir", "name": "Field", "positionX": 100, "positionY": 90, "condition": "S:quest-q1:0",
             "npcid": "cat", "fixed": true, "type": "normal", "npc1": "", "npc2": "", "npc3": "",
@@ -502,6 +510,10 @@ TEST_F(ContentLinterTest, EachBrokenRuleIsReportedWithItsRule) {
          "lang/cht.json"},
         // Conditions and references.
         {"cost of an unknown item", {replace(item, "I:1002:1", "I:1003:1")}, rule::kUnknownItem, "misc/item.json"},
+        {"reward of the daily quests screen missing",
+         {replace(item, "\"22001\": {", "\"22009\": {")},
+         rule::kUnknownItem,
+         "misc/item.json"},
         {"cost term with two fields", {replace(item, "I:1002:1", "I:1002")}, rule::kCondition, "misc/item.json"},
         {"condition of an unknown kind",
          {replace(level, "S:quest-q1:0", "Q:quest-q1:0")},

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollView.h"
 #include "screens/BagView.h"
 #include "screens/CollectionView.h"
+#include "screens/DailyQuest.h"
 #include "screens/DressRoom.h"
 #include "screens/InterstellarDressRoom.h"
 #include "ui/BagViewDialog.h"
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IconCase{"DressRoom", 2, {}, 0, 0, nullptr, nullptr},
                       IconCase{"DailyQuestNoTime", 3, {{"begin9-4", 1}}, 0, 0, "default-4", nullptr},
                       IconCase{"DailyQuestLocked", 3, {}, 0, 1000, "begin9-5", nullptr},
-                      IconCase{"DailyQuestOpen", 3, {{"begin9-4", 1}}, 0, 1000, nullptr, "daily quests screen"},
+                      IconCase{"DailyQuestOpen", 3, {{"begin9-4", 1}}, 0, 1000, nullptr, nullptr},
                       IconCase{"MallLocked", 4, {}, 0, 0, "begin8-2", nullptr},
                       IconCase{"MallOpen", 4, {{"begin9-2", 1}}, 0, 0, nullptr, nullptr},
                       IconCase{"CollectionLocked", 5, {}, 0, 0, "begin8-1", nullptr},
@@ -329,6 +330,16 @@ TEST_F(RoomTest, TheClothesIconsOpenTheDressingRoomAndOnceUnlockedTheMall) {
     rooms = childrenOf<Koboru::DressRoom>(room);
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_NE(dynamic_cast<Koboru::InterstellarDressRoom*>(rooms.front()), nullptr);
+}
+
+TEST_F(RoomTest, TheDailyQuestsIconOpensTheScreenWithTimeOnceUnlocked) {
+    set("begin9-4", 1);
+    record().dailyBonusIsGet = true;
+    openRoom(1000);
+    tapOn(room->getIcons()[3]);
+    const auto screens = childrenOf<Koboru::DailyQuest>(room);
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens.front()->getLocalZOrder(), 4);
 }
 
 TEST_F(RoomTest, TheCollectionIconOpensTheBookOnceItsQuestIsDone) {
@@ -375,7 +386,9 @@ TEST_F(RoomTest, TheDailyQuestsIconJumpsToTheCheckInWhenItIsDue) {
     openRoom(1000);
     log.clear();
     tapOn(room->getIcons()[3]);
-    EXPECT_TRUE(logged("the daily quests screen (check-in tab) is not in this build"));
+    const auto screens = childrenOf<Koboru::DailyQuest>(room);
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens.front()->getContent(1)->isVisible()) << "the check-in tab";
 }
 
 struct PromptCase {
@@ -483,13 +496,16 @@ TEST_P(RoomDailyTest, TheTimeHookOpensTheDueCheckInOnceWithinASecond) {
     set("begin9-4", c.unlocked);
     record().dailyBonusIsGet = c.collected;
     openRoom(c.time);
-    const std::string line = "the daily quests screen (check-in tab) is not in this build";
-    EXPECT_FALSE(logged(line));
+    EXPECT_TRUE(childrenOf<Koboru::DailyQuest>(room).empty());
     engine::testing::advanceSeconds(1.05f);
-    EXPECT_EQ(logged(line), c.opens);
-    log.clear();
+    const auto screens = childrenOf<Koboru::DailyQuest>(room);
+    ASSERT_EQ(screens.size(), c.opens ? 1u : 0u);
+    if (c.opens) {
+        EXPECT_TRUE(screens.front()->getContent(1)->isVisible()) << "the check-in tab";
+        screens.front()->removeFromParent();
+    }
     engine::testing::advanceSeconds(3.0f);
-    EXPECT_FALSE(logged(line)) << "once per visit";
+    EXPECT_TRUE(childrenOf<Koboru::DailyQuest>(room).empty()) << "once per visit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, RoomDailyTest,
