@@ -4,6 +4,7 @@
 #include "app/HomeScene.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
+#include "screens/RoomEnergyLayout.h"
 #include "screens/StarMap.h"
 
 #include <cstdio>
@@ -107,6 +108,22 @@ RequiredContent RequiredContent::Builtin() {
              "home room");
     r.addAll(K::Talk, {"begin5-1", "begin9-2", "begin9-4", "default-4", "begin9-5", "begin8-1", "begin8-2"},
              "home room");
+    {
+        using namespace Koboru::room_energy;
+        const std::string bars = "home room (energy and coins)";
+        r.addAll(K::Frame, {kEnergyBarImage, kMoneyBarImage, kPlusImage, kCellImage}, bars);
+        r.addAll(K::TextKey, {kEnergyPlusKey, kMoneyPlusKey, kNoMoneyVideoKey, kLoadingVideoKey}, bars);
+        r.add(K::Talk, std::string(kFullBatteryTalk) + "-" + kFullBatteryStep, bars);
+        r.add(K::Talk, std::string(kNoTimeTalk) + "-" + kNoTimeStep, bars);
+        r.add(K::Font, kFont, bars);
+    }
+    {
+        using namespace Koboru::room_photo;
+        const std::string photo = "home room (photo)";
+        r.add(K::Picture, kFrameFile, photo);
+        r.addAll(K::Frame, {kBookImage, kShareImage}, photo);
+        r.add(K::TextKey, kShareKey, photo);
+    }
     r.addAll(K::Frame, {"furnish-area.png", "pack.png", "OK.png"}, "room editor");
     r.addAll(K::Picture,
              {"images/room/basic/room-basic-wallpaper.png", "images/room/basic/room-basic-floor.png",
