@@ -32,8 +32,7 @@ RequiredContent RequiredContent::Builtin() {
     r.addAll(K::TextKey, {"story", "normal_dialog", "cancel_dialog", "enter_name", "default_name", "enter_text"},
              "talk scene");
     r.addAll(K::TextKey, {"unlimited_jump_info", "leave_level_info"}, "level play screen");
-    r.addAll(K::TextKey, {"energy_empty", "energy_plus", "money_plus", "money_plus_no_video", "loading_video", "share"},
-             "home room");
+    r.addAll(K::TextKey, {"energy_empty"}, "home room");
     r.addAll(K::TextKey, {"finish_trip_dialog", "food_kitty_info", "level_info_regular_reward", "watch_video"},
              "planet map");
     r.addAll(K::TextKey, {"sell", "sellout", "can_not_buy_item", "refresh_shop_info"}, "shop");
@@ -114,8 +113,6 @@ RequiredContent RequiredContent::Builtin() {
         r.addAll(K::Frame, {kEnergyBarImage, kMoneyBarImage, kPlusImage, kCellImage}, bars);
         r.addAll(K::TextKey, {kEnergyPlusKey, kMoneyPlusKey, kNoMoneyVideoKey, kLoadingVideoKey}, bars);
         r.add(K::Talk, std::string(kFullBatteryTalk) + "-" + kFullBatteryStep, bars);
-        r.add(K::Talk, std::string(kNoTimeTalk) + "-" + kNoTimeStep, bars);
-        r.add(K::Font, kFont, bars);
     }
     {
         using namespace Koboru::room_photo;
