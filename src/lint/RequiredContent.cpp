@@ -9,6 +9,7 @@
 #include "screens/DressRoomConstants.h"
 #include "screens/PlanetConstants.h"
 #include "screens/PlanetSetting.h"
+#include "screens/RoomEnergyLayout.h"
 #include "screens/ShopConstants.h"
 #include "screens/StarMap.h"
 
@@ -39,8 +40,7 @@ RequiredContent RequiredContent::Builtin() {
     r.addAll(K::TextKey, {"story", "normal_dialog", "cancel_dialog", "enter_name", "default_name", "enter_text"},
              "talk scene");
     r.addAll(K::TextKey, {"unlimited_jump_info", "leave_level_info"}, "level play screen");
-    r.addAll(K::TextKey, {"energy_empty", "energy_plus", "money_plus", "money_plus_no_video", "loading_video", "share"},
-             "home room");
+    r.addAll(K::TextKey, {"energy_empty"}, "home room");
     r.addAll(K::TextKey, {"finish_trip_dialog", "food_kitty_info", "level_info_regular_reward", "watch_video"},
              "planet map");
     r.addAll(K::TextKey, {"use", "wear", "add_into_room"}, "bag view");
@@ -116,6 +116,20 @@ RequiredContent RequiredContent::Builtin() {
              "home room");
     r.addAll(K::Talk, {"begin5-1", "begin9-2", "begin9-4", "default-4", "begin9-5", "begin8-1", "begin8-2"},
              "home room");
+    {
+        using namespace Koboru::room_energy;
+        const std::string bars = "home room (energy and coins)";
+        r.addAll(K::Frame, {kEnergyBarImage, kMoneyBarImage, kPlusImage, kCellImage}, bars);
+        r.addAll(K::TextKey, {kEnergyPlusKey, kMoneyPlusKey, kNoMoneyVideoKey, kLoadingVideoKey}, bars);
+        r.add(K::Talk, std::string(kFullBatteryTalk) + "-" + kFullBatteryStep, bars);
+    }
+    {
+        using namespace Koboru::room_photo;
+        const std::string photo = "home room (photo)";
+        r.add(K::Picture, kFrameFile, photo);
+        r.addAll(K::Frame, {kBookImage, kShareImage}, photo);
+        r.add(K::TextKey, kShareKey, photo);
+    }
     r.addAll(K::Frame, {"furnish-area.png", "pack.png", "OK.png"}, "room editor");
     r.addAll(K::Picture,
              {"images/room/basic/room-basic-wallpaper.png", "images/room/basic/room-basic-floor.png",

@@ -32,6 +32,12 @@ engine::Scene* Room::createScene() {
     return scene;
 }
 
+Room::Room() : _self(std::make_shared<Room*>(this)) {}
+
+Room::~Room() {
+    *_self = nullptr;
+}
+
 bool Room::init() {
     if (!Layer::init()) {
         return false;
@@ -66,6 +72,8 @@ bool Room::init() {
     scheduleUpdate();
 
     AddToolBar();
+    AddEnergeIcon();
+    AddMoneyIcon();
     AddHideAllIcon();
     UpdateBeginnerDialog();
     UpdateVisitDialog();
@@ -102,14 +110,6 @@ void Room::SetUINodeVisible(bool visible) {
     _uiNode->setVisible(visible);
 }
 
-void Room::UpdateMoney() {
-    // The coin bar is not part of the room yet; it refreshes itself here once it is.
-}
-
-void Room::UpdateBattery() {
-    // The energy bar is not part of the room yet; it refreshes itself here once it is.
-}
-
 int Room::GetNetworkTime() const {
     return TimeStamp::getInstance().Get();
 }
@@ -137,6 +137,8 @@ void Room::CheckDailyBonus() {
 
 void Room::OpenStarMap() {
     StarMap* map = StarMap::create();
+    // The map is the room's child, so the room is there when the hook runs.
+    map->setStartPreHook([this](StarMap*) { StartRocketTrip(); });
     addChild(map, kScreenZ);
 }
 

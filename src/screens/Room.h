@@ -3,12 +3,15 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "screens/RoomEnergyLayout.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Label;
 class Ref;
 class Scene;
 class SkeletonNode;
@@ -108,10 +111,12 @@ constexpr const char* kDailyQuestUnlocked = "begin9-4";
 // furniture editor, which draws into the room's wall, furniture and item layers. Every screen it opens is added
 // over it at z-order 4. A new room is built every time its scene is created; only the record outlives it.
 //
-// Not in this build, each behind one private function: the network clock (no time is ever known, so the
-// record's daily hook and the daily check-in never run and the daily-quests icon answers with its no-time talk),
-// the star map, and the dressing room, clothes mall, daily quests, collection book and photo screens, which log
-// that they are missing. The energy and coin bars are not part of the room yet.
+// The energy bar regenerates on the network clock and is spent by rocket trips; the energy and coin bars' plus
+// buttons pay for rewarded videos; the camera snapshots the room into the photo book (RoomEnergy.cpp,
+// RoomPhoto.cpp).
+//
+// Not in this build, each behind one private function: the dressing room, clothes mall, daily quests and
+// collection book screens, which log that they are missing.
 class Room : public engine::Layer {
 public:
     static Room* create();
@@ -123,9 +128,11 @@ public:
     // The cat and the visitor; the editor hides them while editing.
     void SetPlayerVisible(bool visible);
     void SetUINodeVisible(bool visible);
-    // Refresh the energy and coin bars.
+    // Refresh the energy and coin bars. UpdateBattery first adds the cells regenerated since `batteryLastTime`.
     void UpdateMoney();
     void UpdateBattery();
+    // The time to the next cell, every second; it runs UpdateBattery when that time is up.
+    void UpdateBatteryLabel(float dt);
     // Story prompts that point the player at the toolbar.
     void UpdateBeginnerDialog();
     void UpdateVisitDialog();
@@ -144,6 +151,8 @@ public:
     engine::ui::Button* AddCollectionIcon();
     engine::ui::Button* AddCameraIcon();
     engine::ui::Button* AddHideAllIcon();
+    void AddEnergeIcon();
+    void AddMoneyIcon();
 
     // Opens talk (key, step) of the chapter file on `parent` at z-order z; when the talk ends, a mask hint over
     // `hint` is added there, when one is given.
@@ -171,9 +180,16 @@ public:
     // The full-screen catcher while the UI is hidden.
     engine::Sprite* getHideCatcher() const { return _hideCatcher; }
     bool isBusy() const { return _busy; }
+    // The energy cells (shown while their index is below `battery`), the timer and the coin balance.
+    const std::array<engine::Sprite*, room_energy::kMaxBattery>& getBatteryCells() const { return _batteryCells; }
+    engine::Label* getBatteryLabel() const { return _batteryLabel; }
+    engine::Label* getMoneyLabel() const { return _moneyLabel; }
+    engine::ui::Button* getEnergyPlusButton() const { return _energyPlus; }
+    engine::ui::Button* getMoneyPlusButton() const { return _moneyPlus; }
 
 protected:
-    Room() = default;
+    Room();
+    ~Room() override;
     bool init() override;
     // Network time in seconds, 0 while unknown (tests give their own).
     virtual int GetNetworkTime() const;
@@ -207,6 +223,17 @@ private:
     void OpenDailyQuest(bool checkInTab);
     void LogMissingScreen(const char* screen);
 
+    // ---- Energy, coins and the rocket trip's cost (RoomEnergy.cpp) ----
+    // The star map's start hook: a trip costs a cell and restarts the wait for the next one.
+    void StartRocketTrip();
+    void OnEnergyPlus();
+    void OnMoneyPlus();
+
+    // ---- The room photo (RoomPhoto.cpp) ----
+    void TakePhoto();
+    void ShowPhoto(const std::string& path);
+    void OpenPhotoBook(const std::string& path);
+
     bool _busy = false;
     RoomEditor* _editor = nullptr;      // child
     engine::Node* _uiNode = nullptr;    // child
@@ -225,6 +252,14 @@ private:
     std::vector<engine::ui::Button*> _icons;
     engine::ui::Button* _hideButton = nullptr;
     engine::Sprite* _hideCatcher = nullptr;
+
+    std::array<engine::Sprite*, room_energy::kMaxBattery> _batteryCells{}; // children of the energy bar
+    engine::Label* _batteryLabel = nullptr;                                // child of the UI node
+    engine::Label* _moneyLabel = nullptr;                                  // child of the coin bar
+    engine::ui::Button* _energyPlus = nullptr;
+    engine::ui::Button* _moneyPlus = nullptr;
+    // Cleared when the room goes: video rewards and the photo's save outlive it.
+    std::shared_ptr<Room*> _self;
 };
 
 } // namespace Koboru

@@ -219,7 +219,7 @@ void Room::OnCollection() {
 }
 
 void Room::OnCamera() {
-    LogMissingScreen("room photo");
+    TakePhoto();
 }
 
 } // namespace Koboru

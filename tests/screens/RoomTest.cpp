@@ -98,10 +98,12 @@ TEST_F(RoomTest, TheSevenIconsFillTwoColumnsOfAScrollingGrid) {
 TEST_F(RoomTest, TheCameraIconIsReachedByScrolling) {
     openRoom();
     tap(562, 70); // the camera's middle, below the list's bottom edge
-    EXPECT_FALSE(logged("room photo"));
+    engine::testing::advanceFrames(1);
+    EXPECT_EQ(room->getChildByTag(Koboru::room_photo::kShrinkingPhotoTag), nullptr);
     room->getIconList()->jumpToBottom();
     tapOn(room->getIcons().back());
-    EXPECT_TRUE(logged("the room photo is not in this build"));
+    engine::testing::advanceFrames(1); // the photo is shown once its file is written
+    EXPECT_NE(room->getChildByTag(Koboru::room_photo::kShrinkingPhotoTag), nullptr);
 }
 
 struct IdleCase {

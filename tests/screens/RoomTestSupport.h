@@ -31,7 +31,9 @@ namespace room_test {
 
 constexpr const char* kTexts = R"({
     "yes": "Yes!", "no": "No!", "cancel": "Cancel!", "add_into_room": "Into room!", "use": "Use!",
-    "wear": "Wear!", "feed": "Feed!", "energy_empty": "No energy!"
+    "wear": "Wear!", "feed": "Feed!", "energy_empty": "No energy!", "energy_plus": "Charge a cell?",
+    "money_plus": "Get %d coins, 100%%?", "money_plus_no_video": "No more today!", "loading_video": "Loading!",
+    "share": "Share!"
 })";
 
 // Two items and two pieces of furniture (snapshots 50 x 50, 60 x 30, 110 x 60 and 40 x 70 with their margins),
@@ -52,7 +54,7 @@ constexpr const char* kItems = R"({
 inline std::string storyFile() {
     std::string text = "{";
     for (const char* id : {"default-1", "default-4", "begin5-1", "begin5-2", "begin5-3", "begin8-1", "begin8-2",
-                           "begin9-2", "begin9-4", "begin9-5"}) {
+                           "begin9-2", "begin9-4", "begin9-5", "main-2"}) {
         text += std::string(text.size() > 1 ? "," : "") + "\"" + id + "\": [{\"script\": 0, \"text\": \"" + id + "\"}]";
     }
     return text + "}";
@@ -232,7 +234,7 @@ private:
         for (const char* file : {Koboru::room_editor::kBasicWallpaperFile, Koboru::room_editor::kBasicFloorFile,
                                  Koboru::room_editor::kBasicSideFile, Koboru::room_editor::kPoorWallpaperFile,
                                  Koboru::room_editor::kPoorFloorFile, Koboru::room_editor::kPoorSideFile,
-                                 Koboru::room_editor::kWindowFile}) {
+                                 Koboru::room_editor::kWindowFile, Koboru::room_photo::kFrameFile}) {
             writeAsset(file, "");
             ASSERT_TRUE(picture.saveToFile(assets + file));
         }
@@ -259,6 +261,12 @@ private:
         addFrame("shelf.png", 60, 120);
         addFrame("can.png", 40, 40);
         addFrame("cap.png", 40, 40);
+        addFrame("energy-bar.png", 115, 30);
+        addFrame("money-bar.png", 115, 30);
+        addFrame("plus.png", 20, 20);
+        addFrame("energy.png", 14, 15);
+        addFrame("photo-book.png", 420, 300);
+        addFrame("share-facebook.png", 113, 40);
     }
 
     std::unique_ptr<engine::testing::ScopedWritableDirectory> _store;
