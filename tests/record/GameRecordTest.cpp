@@ -4,8 +4,8 @@
 #include "engine/base/Json.h"
 
 #include <cmath>
-#include <map>
 #include <limits>
+#include <map>
 
 using Koboru::GameRecord;
 using Koboru::RecordSection;
