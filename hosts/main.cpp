@@ -18,9 +18,9 @@ namespace {
 
 void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
-                         " [--data DIR]"
+                         " [--data DIR] [--record FILE]"
 #if KOBORU_HAS_GAME
-                         " [--preview NAME] [--level KEY [--npc ID]] [--clock-url URL] [--seed N]"
+                         " [--preview NAME] [--level KEY [--npc ID] [--watch]] [--clock-url URL] [--seed N]"
 #endif
                          " [--sample]"
                          "\n");
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     std::string clockUrl;
     std::optional<long long> seed;
     bool sample = false;
+    bool watch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
             options.assetsDir = argv[++i];
         } else if (arg == "--data" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--record" && hasValue) {
+            options.recordPath = argv[++i];
+        } else if (arg == "--watch") {
+            watch = true;
         } else if (arg == "--preview" && hasValue) {
             previewName = argv[++i];
         } else if (arg == "--level" && hasValue) {
@@ -132,6 +137,15 @@ int main(int argc, char** argv) {
 #endif
     }
 #if KOBORU_HAS_GAME
+    if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && !options.recordPath.empty()) {
+        // A replay draws what the recorded run drew only from the same seed.
+        seed = seed.value_or(0);
+        options.recordComment = "koboru --record; replay: koboru --headless --seed " + std::to_string(*seed) +
+                                (levelKey.empty() ? std::string{} : " --level " + levelKey) + " --script FILE";
+    }
+    if (auto* level = dynamic_cast<preview::LevelApplication*>(chosen.get()); level && watch) {
+        level->setWatch(true);
+    }
     if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && seed) {
         game->setFixedSeed(*seed);
     }
@@ -139,7 +153,8 @@ int main(int argc, char** argv) {
     engine::Application& app = *chosen;
     if (!headless) {
         const int code =
-            runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir, framesGiven ? options.frames : -1});
+            runDesktop(app, DesktopOptions{options.assetsDir, options.dataDir, framesGiven ? options.frames : -1,
+                                           options.recordPath, options.recordComment});
         if (code != kNoWindow) {
             return code;
         }

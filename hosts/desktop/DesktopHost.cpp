@@ -11,7 +11,10 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
+#include "headless/InputRecorder.h"
+#include "headless/ScriptInput.h"
 #include "headless/StopSignals.h"
+#include "headless/TerminalText.h"
 #include "sample/HostServices.h"
 
 #include <SDL.h>
@@ -27,6 +30,8 @@ using namespace engine;
 constexpr int64_t kMousePointer = 0;
 // A frame longer than this (a debugger stop, a dragged window) is taken as this long.
 constexpr float kMaxFrameSeconds = 0.1f;
+// The headless host's step: a recorded run advances by it whatever the frame took.
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 class DesktopHostInfo : public Host {
 public:
@@ -36,8 +41,8 @@ public:
 
 class DesktopLoop {
 public:
-    DesktopLoop(Application& app, GLContext& context, GLRenderer& renderer)
-        : _app(app), _context(context), _renderer(renderer), _director(Director::getInstance()) {}
+    DesktopLoop(Application& app, GLContext& context, GLRenderer& renderer, InputRecorder* recorder)
+        : _app(app), _context(context), _renderer(renderer), _director(Director::getInstance()), _recorder(recorder) {}
 
     // Frames the loop ran.
     int run(int maxFrames) {
@@ -51,11 +56,15 @@ public:
                 handle(event);
             }
             const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = std::min(static_cast<float>((now - last) / frequency), kMaxFrameSeconds);
+            const float dt = _recorder ? kFixedFrameSeconds
+                                       : std::min(static_cast<float>((now - last) / frequency), kMaxFrameSeconds);
             last = now;
             _director.mainLoop(dt);
             _context.swapBuffers();
             ++framesRun;
+            if (_recorder) {
+                _recorder->frame();
+            }
             const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
             const double wait = _director.getAnimationInterval() - spent;
             if (wait > 0.001) {
@@ -82,23 +91,35 @@ private:
         _renderer.applyScreenMapping(_director, drawable);
     }
 
+    // Sent as a script's key line is, so the recorded line replays it.
     void key(SDL_Keycode sdlKey, bool pressed) {
-        if (pressed && TextInput::isActive()) {
-            if (sdlKey == SDLK_BACKSPACE) {
-                TextInput::deleteBackward();
-                return;
-            }
-            if (sdlKey == SDLK_RETURN || sdlKey == SDLK_KP_ENTER) {
-                TextInput::finishEditing();
-                return;
-            }
-        }
         const auto code = keyCodeFromSdl(sdlKey);
         if (code == EventKeyboard::KeyCode::KEY_NONE) {
             return;
         }
-        EventKeyboard event(code, pressed);
-        _director.getEventDispatcher()->dispatchEvent(&event);
+        if (_recorder) {
+            _recorder->key(static_cast<int>(code), pressed);
+        }
+        sendKey(static_cast<int>(code), pressed);
+    }
+
+    void pointer(int kind, Vec2 at) {
+        if (kind == SDL_MOUSEBUTTONDOWN) {
+            if (_recorder) {
+                _recorder->down(static_cast<int>(kMousePointer), at);
+            }
+            _touches.pointerDown(kMousePointer, at);
+        } else if (kind == SDL_MOUSEMOTION) {
+            if (_recorder) {
+                _recorder->move(static_cast<int>(kMousePointer), at);
+            }
+            _touches.pointerMove(kMousePointer, at);
+        } else {
+            if (_recorder) {
+                _recorder->up(static_cast<int>(kMousePointer), at);
+            }
+            _touches.pointerUp(kMousePointer, at);
+        }
     }
 
     void handle(const SDL_Event& e) {
@@ -111,39 +132,48 @@ private:
                 resized();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_background) {
                 _background = true;
+                if (_recorder) {
+                    _recorder->background();
+                }
                 _touches.cancelAll();
                 _app.applicationDidEnterBackground();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _background) {
                 _background = false;
+                if (_recorder) {
+                    _recorder->foreground();
+                }
                 _app.applicationWillEnterForeground();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
-                _touches.pointerDown(kMousePointer, toDesign(e.button.x, e.button.y));
+                pointer(SDL_MOUSEBUTTONDOWN, toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.state & SDL_BUTTON_LMASK) {
-                _touches.pointerMove(kMousePointer, toDesign(e.motion.x, e.motion.y));
+                pointer(SDL_MOUSEMOTION, toDesign(e.motion.x, e.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) {
-                _touches.pointerUp(kMousePointer, toDesign(e.button.x, e.button.y));
+                pointer(SDL_MOUSEBUTTONUP, toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) {
                 key(e.key.keysym.sym, true);
             } else if (TextInput::isActive() && e.key.keysym.sym == SDLK_BACKSPACE) {
-                TextInput::deleteBackward();
+                key(SDLK_BACKSPACE, true); // a held backspace keeps deleting
             }
             break;
         case SDL_KEYUP:
             key(e.key.keysym.sym, false);
             break;
         case SDL_TEXTINPUT:
+            if (_recorder) {
+                _recorder->text(e.text.text);
+            }
             TextInput::insertText(e.text.text);
             break;
         default:
@@ -155,6 +185,7 @@ private:
     GLContext& _context;
     GLRenderer& _renderer;
     Director& _director;
+    InputRecorder* _recorder;
     TouchInput _touches;
     bool _quit = false;
     bool _background = false;
@@ -192,6 +223,18 @@ int runDesktop(Application& app, const DesktopOptions& desktopOptions) {
         std::fprintf(stderr, "koboru: SDL gave the offscreen driver: the window will not be seen\n");
     }
 
+    InputRecorder recorder;
+    if (!desktopOptions.recordPath.empty()) {
+        std::string reason;
+        if (!recorder.open(desktopOptions.recordPath, reason)) {
+            std::fprintf(stderr, "koboru: record %s %s\n", escapeForTerminal(desktopOptions.recordPath).c_str(),
+                         reason.c_str());
+            app.setHost(nullptr);
+            return 2;
+        }
+        recorder.comment(desktopOptions.recordComment);
+    }
+
     int exitCode = 0;
     {
         GLRenderer renderer;
@@ -211,9 +254,14 @@ int runDesktop(Application& app, const DesktopOptions& desktopOptions) {
         } else {
             renderer.applyScreenMapping(director, drawable);
             SDL_StartTextInput();
-            const int framesRun = DesktopLoop(app, *context, renderer).run(desktopOptions.frames);
+            const int framesRun = DesktopLoop(app, *context, renderer, recorder.isOpen() ? &recorder : nullptr)
+                                      .run(desktopOptions.frames);
             std::printf("koboru: ran %d frames\n", framesRun);
             std::fflush(stdout);
+            if (recorder.isOpen() && !recorder.finish()) {
+                std::fprintf(stderr, "koboru: the record could not be written to its end\n");
+                exitCode = 1;
+            }
             if (StopSignals::requested()) {
                 std::fprintf(stderr, "koboru: stopped by %s\n", StopSignals::name(StopSignals::received()));
                 exitCode = StopSignals::exitCode();

@@ -14,5 +14,9 @@ struct DesktopOptions {
     std::string assetsDir;
     std::string dataDir;
     int frames = -1; // negative: until closed
+    // When set, what the player does is written there as an input script, and each frame advances the game by
+    // the headless host's fixed 1/60 s step, so the script replays the run headless frame for frame.
+    std::string recordPath;
+    std::string recordComment; // the script's first line, a comment
 };
 int runDesktop(engine::Application& app, const DesktopOptions& options);

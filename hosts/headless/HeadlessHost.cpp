@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
+#include "headless/InputRecorder.h"
 #include "headless/InputScript.h"
 #include "headless/ScriptInput.h"
 #include "headless/StopSignals.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -35,8 +37,9 @@ class ScriptRunner {
 public:
     // With a drawing renderer, frames are stepped on the director's renderer and each shot draws one more
     // frame with the drawing one.
-    ScriptRunner(Application& app, Director& director, GLContext* context, Renderer* drawing = nullptr)
-        : _app(app), _director(director), _context(context), _drawing(drawing) {}
+    ScriptRunner(Application& app, Director& director, GLContext* context, Renderer* drawing = nullptr,
+                 InputRecorder* recorder = nullptr)
+        : _app(app), _director(director), _context(context), _drawing(drawing), _recorder(recorder) {}
 
     // Returns the exit code: 0 when the script ran to its end or quit.
     int run(const std::vector<ScriptCommand>& commands) {
@@ -44,7 +47,8 @@ public:
             if (_director.isEnded() || StopSignals::requested()) {
                 break;
             }
-            if (sendScriptInput(c, _touches, _app, [this](int n) { frames(n); })) {
+            if (sendScriptInput(
+                    c, _touches, _app, [this](int n) { frames(n); }, _recorder)) {
                 continue;
             }
             if (c.kind == ScriptCommand::Kind::Quit) {
@@ -61,6 +65,9 @@ public:
         for (int i = 0; i < n && !_director.isEnded() && !StopSignals::requested(); ++i) {
             _director.mainLoop(kFrameSeconds);
             ++_framesRun;
+            if (_recorder) {
+                _recorder->frame();
+            }
         }
     }
     int framesRun() const { return _framesRun; }
@@ -72,6 +79,11 @@ private:
             std::fprintf(stderr, "koboru: line %d: shot needs a GL context, and this run has none\n", c.line);
             return false;
         }
+        // The frame a shot steps first is the shot's own: a replay's shot steps it again.
+        InputRecorder* recorder = std::exchange(_recorder, nullptr);
+        if (recorder) {
+            recorder->shot(c.argument);
+        }
         if (_drawing) {
             Renderer* stepping = _director.getRenderer();
             _director.setRenderer(_drawing);
@@ -80,6 +92,7 @@ private:
         } else if (_framesRun == 0) {
             frames(1);
         }
+        _recorder = recorder;
         RefPtr<Image> image(Image::create());
         const std::filesystem::path path(c.argument);
         std::error_code ec;
@@ -98,6 +111,7 @@ private:
     Director& _director;
     GLContext* _context;
     Renderer* _drawing;
+    InputRecorder* _recorder;
     TouchInput _touches;
     int _framesRun = 0;
 };
@@ -149,6 +163,17 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
             return 2;
         }
         commands = std::move(parsed.commands);
+    }
+
+    InputRecorder recorder;
+    if (!options.recordPath.empty()) {
+        std::string reason;
+        if (!recorder.open(options.recordPath, reason)) {
+            std::fprintf(stderr, "koboru: record %s %s\n", escapeForTerminal(options.recordPath).c_str(),
+                         reason.c_str());
+            return 2;
+        }
+        recorder.comment(options.recordComment);
     }
 
     FileUtils& files = FileUtils::getInstance();
@@ -204,7 +229,7 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
         director.setRenderer(&nullRenderer);
         drawing = glRenderer.get();
     }
-    ScriptRunner runner(app, director, context.get(), drawing);
+    ScriptRunner runner(app, director, context.get(), drawing, recorder.isOpen() ? &recorder : nullptr);
     int exitCode = 0;
     if (options.scriptPath.empty()) {
         runner.frames(options.frames);
@@ -213,6 +238,10 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     }
     std::printf("koboru: ran %d frames\n", runner.framesRun());
     std::fflush(stdout);
+    if (recorder.isOpen() && !recorder.finish()) {
+        std::fprintf(stderr, "koboru: the record could not be written to its end\n");
+        exitCode = exitCode == 0 ? 1 : exitCode;
+    }
     if (StopSignals::requested()) {
         std::fprintf(stderr, "koboru: stopped by %s\n", StopSignals::name(StopSignals::received()));
         exitCode = StopSignals::exitCode();

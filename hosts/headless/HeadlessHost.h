@@ -11,6 +11,9 @@ struct HeadlessOptions {
     // Steps frames without drawing them; each screenshot draws one more frame first. Long scripted plays run
     // far faster on a software rasteriser, and every screenshot is still a drawn frame.
     bool drawOnlyShots = false;
+    // When set, the input sent, the frames and the shots are written there as an input script.
+    std::string recordPath;
+    std::string recordComment; // the script's first line, a comment
 };
 
 namespace engine {

@@ -30,11 +30,14 @@ bool toInt(const std::string& s, int& out) {
     return ec == std::errc{} && end == s.data() + s.size();
 }
 
-// Everything after the command word, leading spaces removed.
+// Everything after the command word and the one space or tab that follows it, so a typed text may start with
+// spaces.
 std::string rest(const std::string& line, const std::string& word) {
-    const size_t start = line.find(word) + word.size();
-    const size_t first = line.find_first_not_of(" \t", start);
-    return first == std::string::npos ? std::string{} : line.substr(first);
+    size_t start = line.find(word) + word.size();
+    if (start < line.size() && (line[start] == ' ' || line[start] == '\t')) {
+        ++start;
+    }
+    return line.substr(start);
 }
 
 // An optional last word naming the finger; false when it is there but no finger.

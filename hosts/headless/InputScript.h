@@ -11,6 +11,7 @@
 //   wait N | tap X Y [F] | down X Y [F] | move X Y [F] | up X Y [F] | drag X1 Y1 X2 Y2 N [F]
 //   key down NAME | key up NAME | text STRING | shot FILE | background | foreground | quit
 //   repeat N ... end (the lines between run N times; repeats nest)
+// A text line types everything after the one space that follows "text", spaces and "#" included.
 // F is the finger (0 to 9, default 0), so one finger can hold the joystick while another taps.
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyDown, KeyUp, Text, Shot, Background, Foreground, Quit };

@@ -2,7 +2,12 @@
 
 #include "app/GameApplication.h"
 
+#include <filesystem>
 #include <string>
+
+namespace engine {
+class Scene;
+}
 
 namespace preview {
 
@@ -15,12 +20,23 @@ public:
     LevelApplication(std::string levelKey, std::string npcId)
         : _levelKey(std::move(levelKey)), _npcId(std::move(npcId)) {}
 
+    // Reloads the level when its map changes on disk (koboru --level KEY --watch): the level starts over with
+    // the cat at the start point; a map that no longer reads keeps the level as it is and says why over it.
+    void setWatch(bool watch) { _watch = watch; }
+
 protected:
     bool RunFirstScene() override;
 
 private:
+    void watchMap(engine::Scene* level);
+    void checkMap(engine::Scene* level);
+    void setFinishCallBack();
+
     std::string _levelKey;
     std::string _npcId;
+    bool _watch = false;
+    std::string _mapPath; // the full path of the map watched
+    std::filesystem::file_time_type _mapTime{};
 };
 
 } // namespace preview
