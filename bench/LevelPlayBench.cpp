@@ -130,6 +130,33 @@ struct Figures {
     int64_t plays = 0;
 };
 std::map<std::string, Figures> results;
+// Pixels filled per frame over the frame's pixels, averaged over every frame the null renderer drew.
+double overdraw = 0.0;
+
+// The null renderer, summing the device-pixel area of every quad it is given (scissors aside): the fill the
+// rasteriser would do.
+class FillCountingRenderer : public engine::NullRenderer {
+public:
+    void beginFrame() override {
+        NullRenderer::beginFrame();
+        ++_frames;
+    }
+    void submit(const engine::QuadCommand& command) override {
+        NullRenderer::submit(command);
+        const auto& q = command.quad;
+        const double area =
+            std::abs(double(q[1].x - q[0].x) * (q[2].y - q[0].y) - double(q[1].y - q[0].y) * (q[2].x - q[0].x));
+        const engine::Size design = engine::Director::getInstance().getDesignResolutionSize();
+        if (design.width > 0 && design.height > 0) {
+            _pixels += area * (kFrameWidth / design.width) * (kFrameHeight / design.height);
+        }
+    }
+    double overdraw() const { return _frames ? _pixels / (double(_frames) * kFrameWidth * kFrameHeight) : 0.0; }
+
+private:
+    double _pixels = 0.0;
+    size_t _frames = 0;
+};
 
 bool loadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -364,8 +391,10 @@ void playLevel(benchmark::State& state, const std::string& name, engine::Rendere
 }
 
 void BM_LevelPlayNullRenderer(benchmark::State& state) {
-    engine::NullRenderer renderer;
+    FillCountingRenderer renderer;
     playLevel(state, "null", renderer, nullptr, nullptr, [&renderer] { return renderer.getFrameQuadCount(); });
+    overdraw = renderer.overdraw();
+    state.counters["overdraw"] = overdraw;
 }
 
 void BM_LevelPlayGLOffscreen(benchmark::State& state) {
@@ -441,6 +470,9 @@ int main(int argc, char** argv) {
         std::printf("GL renderer offscreen, %zu frames in %lld plays\n", f.frames, static_cast<long long>(f.plays));
         printFigures("  update", f.update, updateAim);
         printFigures("  frame drawn", f.frame, frameAim);
+        if (overdraw > 0.0) {
+            std::printf("  overdraw: %.2f frames' worth of pixels filled per frame\n", overdraw);
+        }
     } else {
         std::printf("GL renderer offscreen: not measured (skipped with the error above, or filtered out)\n");
     }
