@@ -11,8 +11,10 @@
 #include "story/TalkSceneConstants.h"
 #include "ui/Dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -129,13 +131,13 @@ void ContentLinter::CheckTextFit() {
         }
     }
     if (loaded(kItemFile) && _items.IsObject()) {
-        for (const auto& item : _items.GetObject()) {
+        for (const auto& item : std::as_const(_items).GetObject()) {
             check(kOfferName, engine::json::getString(item.value, "name"), kItemFile,
                   std::string(item.name.GetString()) + " name");
         }
     }
     if (loaded(kVisitFile) && _visits.IsObject()) {
-        for (const auto& visit : _visits.GetObject()) {
+        for (const auto& visit : std::as_const(_visits).GetObject()) {
             check(kVisitName, engine::json::getString(visit.value, "name"), kVisitFile,
                   std::string(visit.name.GetString()) + " name");
         }
