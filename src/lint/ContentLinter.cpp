@@ -92,6 +92,7 @@ const LintReport& ContentLinter::Run() {
     CheckMaps();
     CheckStoryDialogs();
     CheckRequired();
+    CheckTextFit();
     return _report;
 }
 

@@ -109,6 +109,8 @@ private:
     void CheckMaps();
     void CheckStoryDialogs();
     void CheckRequired();
+    // Texts the screens show on one line in a frame, measured in the shipped font against that frame's width.
+    void CheckTextFit();
     void CheckDuplicateMembers(const rapidjson::Value& object, const std::string& file);
 
     ContentPack _pack;

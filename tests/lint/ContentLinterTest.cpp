@@ -165,7 +165,8 @@ std::map<std::string, std::string> cleanPack() {
         switch (name.kind) {
         case K::TextKey:
             if (textKeys.insert(name.name).second) {
-                texts += ", \"" + name.name + "\": \"" + name.name + "\"";
+                // Short enough for any frame a screen shows it in.
+                texts += ", \"" + name.name + "\": \"" + name.name.substr(0, 6) + "\"";
             }
             break;
         case K::Frame:
@@ -847,3 +848,44 @@ TEST_F(ContentLinterTest, ScreenNamesRegisteredWithTheLinterAreChecked) {
 }
 
 } // namespace
+
+// Each text is measured in the built pack's font at its frame's size; the report names its key and language.
+TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
+    struct Case {
+        const char* name;
+        Edit edit;
+        const char* file;
+        const char* place;
+    };
+    const std::string longLabel = "A:Give the whole basket of berries away,B:Keep";
+    const std::vector<Case> cases = {
+        {"talk option label", replace("story/quest.json", "A:Give,B:Keep", longLabel), "story/quest.json",
+         "q1 line 0 option A"},
+        {"offered quest title", replace("story/quest.json", "\"Berries\"", "\"Berries for the whole kingdom\""),
+         "story/quest.json", "q1 title"},
+        {"dialog button in one language",
+         replace("lang/en.json", "\"cancel\": \"cancel\"", "\"cancel\": \"Not now thanks\""), "lang/en.json",
+         "cancel (en)"},
+        {"item name in a shop cell", replace("misc/item.json", "\"Berry\"", "\"Berry of the tapir kingdom\""),
+         "misc/item.json", "1001 name"},
+        {"visit name in a collection cell", replace("misc/visit.json", "\"Cat\"", "\"The cat of the tapir kingdom\""),
+         "misc/visit.json", "visit-cat name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LintReport report = lint({c.edit});
+        ASSERT_EQ(report.size(), 1u) << describe(report);
+        EXPECT_EQ(report.problems()[0].rule, rule::kTextFit);
+        EXPECT_EQ(report.problems()[0].file, c.file);
+        EXPECT_EQ(report.problems()[0].place, c.place);
+    }
+}
+
+// The rim of a frame counts: a label as wide as the option frame itself spills over its edge, one a little
+// narrower fits. Ten full-width characters at size 30 are 300 wide.
+TEST_F(ContentLinterTest, TalkOptionMustStayInsideTheFrameRim) {
+    const LintReport wide = lint({replace("story/quest.json", "A:Give", "A:紅色（送你一根竹子）")});
+    EXPECT_EQ(wide.count(rule::kTextFit), 1u) << describe(wide);
+    const LintReport fits = lint({replace("story/quest.json", "A:Give", "A:紅色（送你竹子）")});
+    EXPECT_TRUE(fits.empty()) << describe(fits);
+}

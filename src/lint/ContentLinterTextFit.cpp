@@ -1,0 +1,145 @@
+#include "data/Util.h"
+#include "engine/base/Json.h"
+#include "lint/ContentLinter.h"
+#include "lint/LintRules.h"
+#include "lint/TextMeasure.h"
+#include "screens/BagView.h"
+#include "screens/CollectionView.h"
+#include "screens/ShopConstants.h"
+#include "story/QuestManager.h"
+#include "story/StoryHelper.h"
+#include "story/TalkSceneConstants.h"
+#include "ui/Dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// A text shown on one line inside a frame of a screen: it must not be wider than the room the frame leaves it.
+struct TextFrame {
+    const char* what;
+    float width;
+    float fontSize;
+};
+
+// A nine-slice frame's rim, each side: a text reaching under it reads as spilling out of the frame.
+constexpr float kRim = 5.0f;
+
+constexpr TextFrame kTalkOption{"talk option", talk_scene::kOptionSize.width - 2 * kRim, talk_scene::kOptionFontSize};
+constexpr TextFrame kDialogButton{"dialog button", dialog_layout::kButtonSize.width - 2 * kRim,
+                                  dialog_layout::kButtonTitleSize};
+// The price tag under a shop or workshop cell: the item's name on the first of its two lines.
+constexpr TextFrame kOfferName{"shop cell name", shop_view::kPriceTextWidth, shop_view::kPriceFontSize};
+constexpr TextFrame kVisitName{"collection cell name", Koboru::collection_book::kVisitCellSize.width,
+                               Koboru::collection_book::kVisitNameFontSize};
+
+// The languages of the text tables and the keys each frame shows from them.
+struct TextTable {
+    const char* file;
+    const char* language;
+};
+constexpr std::array<TextTable, 2> kTextTables{{{"lang/cht.json", "cht"}, {"lang/en.json", "en"}}};
+constexpr std::array kOptionKeys{talk_scene::kNormalDialogKey, talk_scene::kCancelDialogKey};
+constexpr std::array kButtonKeys{
+    dialog_layout::kYesKey,        dialog_layout::kNoKey,       Koboru::bag_panel::kAddIntoRoomKey,
+    Koboru::bag_panel::kUseKey,    Koboru::bag_panel::kWearKey, Koboru::bag_panel::kFeedKey,
+    Koboru::bag_panel::kCancelKey, shop_view::kBuyKey,          shop_view::kSellKey,
+    shop_view::kCraftKey,          shop_view::kLoadingVideoKey, "watch_video"};
+
+// The talk scripts whose text is a menu of "key:label" options.
+constexpr std::array kMenuScripts{3, 9};
+
+std::string format(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(value));
+    return text;
+}
+
+} // namespace
+
+void ContentLinter::CheckTextFit() {
+    const std::string fontFile = talk_scene::kFontFile;
+    if (!hasFile(fontFile)) {
+        return; // reported as a missing font
+    }
+    TextMeasure measure(_pack.root() + fontFile, kContentScale);
+    const auto check = [&](const TextFrame& frame, const std::string& text, const std::string& file,
+                           const std::string& place) {
+        const float width = measure.width(text, frame.fontSize);
+        if (width > frame.width) {
+            _report.Add(file, place, lint_rule::kTextFit,
+                        std::string(frame.what) + " text \"" + text + "\" is " + format(width) + " wide at size " +
+                            format(frame.fontSize) + "; its frame leaves " + format(frame.width));
+        }
+    };
+
+    for (size_t i = 0; i < kTextTables.size(); ++i) {
+        if (!loaded(kTextTables[i].file)) {
+            continue;
+        }
+        const auto keys = [&](const TextFrame& frame, const auto& names) {
+            for (const char* key : names) {
+                if (const rapidjson::Value* text = engine::json::member(_lang[i], key); text && text->IsString()) {
+                    check(frame, text->GetString(), kTextTables[i].file,
+                          std::string(key) + " (" + kTextTables[i].language + ")");
+                }
+            }
+        };
+        keys(kTalkOption, kOptionKeys);
+        keys(kDialogButton, kButtonKeys);
+    }
+
+    // The story tables are written in one language.
+    const auto talks = [&](const rapidjson::Value& table, const std::string& file) {
+        if (!table.IsObject()) {
+            return;
+        }
+        for (const auto& talk : table.GetObject()) {
+            if (!talk.value.IsArray()) {
+                continue;
+            }
+            for (rapidjson::SizeType n = 0; n < talk.value.Size(); ++n) {
+                const rapidjson::Value& line = talk.value[n];
+                const int script = engine::json::getInt(line, "script");
+                if (std::find(kMenuScripts.begin(), kMenuScripts.end(), script) == kMenuScripts.end()) {
+                    continue;
+                }
+                for (const std::string& option : Util::Split(engine::json::getString(line, "text"), ',')) {
+                    const auto fields = Util::Split(option, ':');
+                    if (fields.size() >= 2 && !fields[1].empty()) {
+                        check(kTalkOption, fields[1], file,
+                              std::string(talk.name.GetString()) + " line " + std::to_string(n) + " option " +
+                                  fields[0]);
+                    }
+                }
+            }
+        }
+    };
+    if (loaded(kStoryFile)) {
+        talks(_story, StoryHelper::kStoryFile);
+    }
+    if (loaded(kQuestFile)) {
+        talks(engine::json::getObject(_quest, "quest_dialog_info"), QuestManager::kQuestFile);
+        // A quest an NPC offers is a talk option of its own, by its title.
+        const rapidjson::Value& quests = engine::json::getObject(_quest, "quest_info");
+        for (const auto& quest : quests.GetObject()) {
+            check(kTalkOption, engine::json::getString(quest.value, "title"), QuestManager::kQuestFile,
+                  std::string(quest.name.GetString()) + " title");
+        }
+    }
+    if (loaded(kItemFile) && _items.IsObject()) {
+        for (const auto& item : std::as_const(_items).GetObject()) {
+            check(kOfferName, engine::json::getString(item.value, "name"), kItemFile,
+                  std::string(item.name.GetString()) + " name");
+        }
+    }
+    if (loaded(kVisitFile) && _visits.IsObject()) {
+        for (const auto& visit : std::as_const(_visits).GetObject()) {
+            check(kVisitName, engine::json::getString(visit.value, "name"), kVisitFile,
+                  std::string(visit.name.GetString()) + " name");
+        }
+    }
+}
