@@ -1,11 +1,15 @@
 # Runs `koboru --headless --level` on a fresh data folder and checks how it ends.
 #   cmake -DKOBORU=... -DLEVEL=KEY -DDATA=DIR -DCLOCK_URL=URL [-DSCRIPT=FILE] [-DSHOTS=a|b] [-DUNREADABLE=ON]
-#         [-DRECORD=koboru-record -DCLEARED=ON [-DWALLET=N] [-DMIN_MONEY=N]] -P RunLevel.cmake
+#         [-DNPC=ID] [-DRECORD=koboru-record [-DCLEARED=ON [-DWALLET=N] [-DMIN_MONEY=N]] [-DIMPORT=S=F|S=F]
+#         [-DCONDITIONS=a|b] [-DDUMP_MATCH=S=REGEX|S=REGEX]] -P RunLevel.cmake
 # A readable level must open and the run exit 0, leaving the SHOTS files (relative to the working folder);
 # with UNREADABLE the run must exit 1 (a crash is not that) and say which map it could not read. With
 # CLEARED the script plays the level to its end: it must finish, return to the scene it was opened over, and
 # the save must hold "level-" + KEY = 1 and, with MIN_MONEY, at least that many coins. WALLET puts that many
 # coins in the save before the run. Played levels step frames undrawn, drawing only the screenshots.
+# NPC is the level point's NPC (--npc). IMPORT puts record sections in the save first (SECTION=FILE pairs, as in
+# RunPreview.cmake); CONDITIONS must hold in the save afterwards, whether or not the level was finished, and each
+# SECTION=REGEX of DUMP_MATCH: the section's dump matches REGEX (for exact counts, which a condition cannot state).
 foreach(required KOBORU LEVEL DATA CLOCK_URL)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "RunLevel: ${required} is not set")
@@ -15,7 +19,7 @@ endforeach()
 set(script_args)
 if(DEFINED SCRIPT)
     set(script_args --script ${SCRIPT})
-    if(CLEARED)
+    if(CLEARED OR DEFINED CONDITIONS OR DEFINED DUMP_MATCH)
         list(APPEND script_args --draw-only-shots)
     endif()
 else()
@@ -38,7 +42,20 @@ foreach(attempt 1 2)
             message(FATAL_ERROR "cannot put ${WALLET} coins in the save (${import_result})")
         endif()
     endif()
-    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${script_args} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
+    string(REPLACE "|" ";" import_list "${IMPORT}")
+    foreach(import IN LISTS import_list)
+        string(REGEX MATCH "^([^=]+)=(.+)$" matched "${import}")
+        execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite import ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}
+                        RESULT_VARIABLE import_result ERROR_VARIABLE import_error)
+        if(NOT matched OR NOT import_result EQUAL 0)
+            message(FATAL_ERROR "cannot import ${import} into the save (${import_result}): ${import_error}")
+        endif()
+    endforeach()
+    set(npc_args)
+    if(DEFINED NPC)
+        set(npc_args --npc ${NPC})
+    endif()
+    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${npc_args} ${script_args} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}${run_error}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")
@@ -87,3 +104,25 @@ if(CLEARED)
         endif()
     endforeach()
 endif()
+
+# Conditions are separated by "|" since a condition string has commas of its own.
+string(REPLACE "|" ";" condition_list "${CONDITIONS}")
+foreach(condition IN LISTS condition_list)
+    execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite check ${condition}
+                    RESULT_VARIABLE check_result OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output)
+    if(NOT check_result EQUAL 0)
+        message(FATAL_ERROR "koboru --level ${LEVEL}: the save does not hold ${condition}:\n${check_output}")
+    endif()
+endforeach()
+
+string(REPLACE "|" ";" dump_list "${DUMP_MATCH}")
+foreach(dump IN LISTS dump_list)
+    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${dump}")
+    set(section ${CMAKE_MATCH_1})
+    set(pattern "${CMAKE_MATCH_2}")
+    execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite dump ${section} RESULT_VARIABLE dump_result
+                    OUTPUT_VARIABLE dumped ERROR_VARIABLE dump_error)
+    if(NOT matched OR NOT dump_result EQUAL 0 OR NOT "${dumped}" MATCHES "${pattern}")
+        message(FATAL_ERROR "koboru --level ${LEVEL}: the dump of ${section} does not match ${pattern}:\n${dumped}${dump_error}")
+    endif()
+endforeach()
