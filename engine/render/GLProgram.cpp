@@ -140,7 +140,9 @@ GLProgram* GLProgram::createWithFilenames(std::string_view vertexFile, std::stri
               vertex.empty() ? vertexFile.data() : fragmentFile.data());
         return nullptr;
     }
-    return createWithByteArrays(vertex, fragment);
+    GLProgram* program = createWithByteArrays(vertex, fragment);
+    program->setOrigin(std::string(vertexFile) + " + " + std::string(fragmentFile));
+    return program;
 }
 
 GLProgram::~GLProgram() {
@@ -174,7 +176,8 @@ bool GLProgram::build(const gl::Functions& gl) {
         if (fragment) {
             gl.DeleteShader(fragment);
         }
-        logAt(LogLevel::Error, "program: compile failed: %s", _errorLog.c_str());
+        logAt(LogLevel::Error, "program%s%s: compile failed: %s", _origin.empty() ? "" : " ", _origin.c_str(),
+              _errorLog.c_str());
         return false;
     }
     const uint32_t program = gl.CreateProgram();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -45,6 +46,9 @@ public:
 
     const std::string& getVertexSource() const { return _vertexSource; }
     const std::string& getFragmentSource() const { return _fragmentSource; }
+    // The files the sources came from, named when the program fails to build, so a damaged file is found.
+    void setOrigin(std::string origin) { _origin = std::move(origin); }
+    const std::string& getOrigin() const { return _origin; }
 
     // GL side. use() compiles when needed and binds the program; false when it cannot be built.
     bool use(const gl::Functions& gl);
@@ -64,6 +68,7 @@ private:
 
     std::string _vertexSource;
     std::string _fragmentSource;
+    std::string _origin;
     uint32_t _program = 0;
     uint64_t _generation = 0;
     bool _failed = false;

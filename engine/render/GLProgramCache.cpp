@@ -97,6 +97,7 @@ GLProgram* GLProgramCache::getOrLoadFragmentProgram(const std::string& name, std
         return nullptr;
     }
     GLProgram* program = GLProgram::createWithByteArrays(GLProgram::positionTextureColorNoMVPVertex(), source);
+    program->setOrigin(std::string(fragmentFile));
     addGLProgram(program, name);
     return program;
 }

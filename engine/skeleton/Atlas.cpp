@@ -170,6 +170,10 @@ bool Atlas::parse(std::string_view text, std::string_view sourceName) {
         logAt(LogLevel::Warning, "%.*s: atlas has no page", static_cast<int>(sourceName.size()), sourceName.data());
         return false;
     }
+    if (_regions.empty()) {
+        // A file cut short after its page header: every attachment will miss its region, so name the file here.
+        logAt(LogLevel::Warning, "%.*s: atlas has no region", static_cast<int>(sourceName.size()), sourceName.data());
+    }
     return true;
 }
 

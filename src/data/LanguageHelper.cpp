@@ -23,7 +23,7 @@ rapidjson::Document LanguageHelper::document;
 
 LanguageHelper::LanguageHelper() {
     const char* file = TableFileFor(DeviceLanguage());
-    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(file));
+    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(file), file);
 }
 
 std::string LanguageHelper::getString(const std::string& key) {
@@ -71,9 +71,9 @@ const char* LanguageHelper::TableFileFor(Language language) {
     return language == Language::Chinese ? kChineseTable : kEnglishTable;
 }
 
-bool LanguageHelper::LoadFromString(std::string_view text) {
+bool LanguageHelper::LoadFromString(std::string_view text, std::string_view sourceName) {
     rapidjson::Document parsed;
-    if (!engine::json::parse(parsed, text, "text table")) {
+    if (!engine::json::parse(parsed, text, sourceName)) {
         return false;
     }
     document.Swap(parsed);

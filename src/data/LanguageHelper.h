@@ -23,8 +23,9 @@ public:
     // Chinese reads "lang/cht.json"; English and every other language read "lang/en.json".
     static const char* TableFileFor(Language language);
 
-    // Replaces the table with a parsed text; false (table unchanged) when it does not parse.
-    static bool LoadFromString(std::string_view text);
+    // Replaces the table with a parsed text; false (table unchanged) when it does not parse, logged under
+    // sourceName (the file it was read from).
+    static bool LoadFromString(std::string_view text, std::string_view sourceName = "text table");
     // Empties the table (tests only).
     static void Reset();
 

@@ -1,8 +1,10 @@
 // koboru-clockd: a clock server for end-to-end runs of the game. It listens on 127.0.0.1 on an ephemeral port,
 // writes the port number to a file, and answers every request with 200 and a Date header: a fixed date, or the
-// current time. It exits after a number of requests or seconds, so a run that forgets it cannot leave it behind.
+// current time. With --hang it takes every request and never answers (a clock server that hangs) until its time
+// is up. It exits after a number of requests or seconds, so a run that forgets it cannot leave it behind.
 //
-//   koboru-clockd --port-file FILE [--date "Fri, 25 Dec 2026 10:00:00 GMT"] [--max-requests N] [--max-seconds S]
+//   koboru-clockd --port-file FILE [--date "Fri, 25 Dec 2026 10:00:00 GMT" | --hang] [--max-requests N]
+//                 [--max-seconds S]
 
 #include "LoopbackHttpServer.h"
 
@@ -27,10 +29,11 @@ struct Options {
     std::string date;
     int maxRequests = kDefaultMaxRequests;
     int maxSeconds = kDefaultMaxSeconds;
+    bool hang = false;
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: koboru-clockd --port-file FILE [--date \"Fri, 25 Dec 2026 10:00:00 GMT\"] "
+    std::fprintf(stderr, "usage: koboru-clockd --port-file FILE [--date \"Fri, 25 Dec 2026 10:00:00 GMT\" | --hang] "
                          "[--max-requests N] [--max-seconds S]\n");
     return kUsageError;
 }
@@ -43,6 +46,10 @@ bool positive(std::string_view text, int& out) {
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
+        if (name == "--hang") {
+            options.hang = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -99,12 +106,20 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string fixedDate = options.date;
+    const bool hang = options.hang;
+    koboru_test::LoopbackHttpServer* serving = nullptr;
     koboru_test::LoopbackHttpServer server(
-        [&fixedDate](const std::string&) {
+        [&fixedDate, hang, &serving](const std::string&) {
+            if (hang) {
+                // Held until the server stops: its time or its requests are up.
+                serving->waitForStop();
+                return std::string();
+            }
             const std::string date = fixedDate.empty() ? httpDateNow() : fixedDate;
             return koboru_test::LoopbackHttpServer::answer(200, "OK", {"Date: " + date}, "koboru-clockd\n");
         },
         {options.maxRequests, std::chrono::seconds(options.maxSeconds)});
+    serving = &server;
     if (server.port() == 0) {
         std::fprintf(stderr, "koboru-clockd: cannot listen on 127.0.0.1\n");
         return 1;
