@@ -36,5 +36,8 @@ float TextMeasure::width(std::string_view text, float fontSize) {
     if (!font) {
         return -1.0f;
     }
-    return engine::TextLayout::layout(*font, engine::utf8::decode(text), {}).contentSize.width;
+    const float measured = engine::TextLayout::layout(*font, engine::utf8::decode(text), {}).contentSize.width;
+    // A new glyph page hands its texture to the pool too; without a frame loop nothing else drains it.
+    engine::AutoreleasePool::getInstance().clear();
+    return measured;
 }
