@@ -20,7 +20,7 @@ void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
                          " [--data DIR]"
 #if KOBORU_HAS_GAME
-                         " [--preview NAME] [--level KEY [--npc ID]] [--clock-url URL] [--seed N]"
+                         " [--preview NAME] [--level KEY [--npc ID]] [--clock-url URL] [--seed N] [--lang cht|en]"
 #endif
                          " [--sample]"
                          "\n");
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     std::string npcId;
     std::string clockUrl;
     std::optional<long long> seed;
+    std::string language;
     bool sample = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -85,6 +86,12 @@ int main(int argc, char** argv) {
             seed = std::strtoll(text, &end, 10);
             if (end == text || *end != '\0') {
                 std::fprintf(stderr, "koboru: --seed takes a whole number\n");
+                return 2;
+            }
+        } else if (arg == "--lang" && hasValue) {
+            language = argv[++i];
+            if (language != "cht" && language != "en") {
+                std::fprintf(stderr, "koboru: --lang takes cht or en\n");
                 return 2;
             }
         } else if (arg == "--sample") {
@@ -134,6 +141,9 @@ int main(int argc, char** argv) {
 #if KOBORU_HAS_GAME
     if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && seed) {
         game->setFixedSeed(*seed);
+    }
+    if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && !language.empty()) {
+        game->setLanguage(language);
     }
 #endif
     engine::Application& app = *chosen;
