@@ -9,6 +9,7 @@
 #include "data/VisitHelper.h"
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
+#include "lint/LanguageTableLinter.h"
 #include "lint/LevelMapLinter.h"
 #include "lint/LintRules.h"
 #include "lint/PackFileCheck.h"
@@ -92,6 +93,7 @@ const LintReport& ContentLinter::Run() {
     CheckMaps();
     CheckStoryDialogs();
     CheckRequired();
+    LanguageTableLinter::CheckPack(_pack, _report);
     return _report;
 }
 
