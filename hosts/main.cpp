@@ -21,6 +21,7 @@ void printUsage() {
                          " [--data DIR] [--record FILE]"
 #if KOBORU_HAS_GAME
                          " [--preview NAME] [--level KEY [--npc ID] [--watch]] [--clock-url URL] [--seed N]"
+                         " [--lang cht|en]"
 #endif
                          " [--sample]"
                          "\n");
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     std::string npcId;
     std::string clockUrl;
     std::optional<long long> seed;
+    std::string language;
     bool sample = false;
     bool watch = false;
     for (int i = 1; i < argc; ++i) {
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
             seed = std::strtoll(text, &end, 10);
             if (end == text || *end != '\0') {
                 std::fprintf(stderr, "koboru: --seed takes a whole number\n");
+                return 2;
+            }
+        } else if (arg == "--lang" && hasValue) {
+            language = argv[++i];
+            if (language != "cht" && language != "en") {
+                std::fprintf(stderr, "koboru: --lang takes cht or en\n");
                 return 2;
             }
         } else if (arg == "--sample") {
@@ -148,6 +156,9 @@ int main(int argc, char** argv) {
     }
     if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && seed) {
         game->setFixedSeed(*seed);
+    }
+    if (auto* game = dynamic_cast<Koboru::GameApplication*>(chosen.get()); game && !language.empty()) {
+        game->setLanguage(language);
     }
 #endif
     engine::Application& app = *chosen;

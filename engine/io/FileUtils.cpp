@@ -74,6 +74,10 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
+void FileUtils::setLanguageFolder(const std::string& folder) {
+    _languageFolder = withSlash(folder);
+}
+
 std::string FileUtils::fullPathForFilename(std::string_view filename) const {
     if (filename.empty()) {
         return {};
@@ -83,13 +87,24 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
         return isRegularFile(name) ? name : std::string{};
     }
     for (const auto& dir : _searchPaths) {
+        if (!_languageFolder.empty()) {
+            std::string localised = dir + _languageFolder + name;
+            if (isRegularFile(localised)) {
+                return localised;
+            }
+        }
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) {
             return candidate;
         }
     }
-    if (_searchPaths.empty() && isRegularFile(name)) {
-        return name;
+    if (_searchPaths.empty()) {
+        if (!_languageFolder.empty() && isRegularFile(_languageFolder + name)) {
+            return _languageFolder + name;
+        }
+        if (isRegularFile(name)) {
+            return name;
+        }
     }
     return {};
 }

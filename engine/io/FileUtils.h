@@ -20,9 +20,15 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
+    // A folder of localised files (such as "en/"), kept with a trailing "/"; empty for none. Within each search
+    // path a file under it stands in for the file of the same name, so callers keep the root's file names.
+    void setLanguageFolder(const std::string& folder);
+    const std::string& getLanguageFolder() const { return _languageFolder; }
+
     // An absolute name is returned unchanged if it names a file. A relative name is looked up in the search paths
-    // in order, the first holding it winning; only with no search paths at all is it taken relative to the
-    // current directory. Empty when the name is found nowhere (directories are not files).
+    // in order, the first holding it winning, and in each the language folder before the path itself; only with no
+    // search paths at all is it taken relative to the current directory. Empty when the name is found nowhere
+    // (directories are not files).
     std::string fullPathForFilename(std::string_view filename) const;
     bool isFileExist(std::string_view filename) const;
     std::string getStringFromFile(std::string_view filename) const;
@@ -46,6 +52,7 @@ private:
     FileUtils() = default;
 
     std::vector<std::string> _searchPaths;
+    std::string _languageFolder;
     mutable std::string _writablePath;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/TextureArchive.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -89,8 +90,16 @@ void GameApplication::SetArchiveKey() {
 }
 
 void GameApplication::LoadCatalogues() {
+    // The choice given at start-up holds even when the store cannot keep it for the next start.
+    const std::optional<LanguageHelper::Language> given = LanguageHelper::LanguageOfName(_language);
+    if (given) {
+        LanguageHelper::RecordLanguage(*given);
+    }
+    const LanguageHelper::Language chosen = given.value_or(LanguageHelper::ChosenLanguage());
+    // Every table read from here on, this one's included, comes from the chosen language's folder first.
+    engine::FileUtils::getInstance().setLanguageFolder(LanguageHelper::ContentFolderFor(chosen));
     // Each holder loads its table when constructed; the holders themselves are not needed afterwards.
-    LanguageHelper language;
+    LanguageHelper language(chosen);
     LevelSettingHelper levels;
     ItemHelper items;
 }

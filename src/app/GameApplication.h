@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace engine {
 class Scene;
@@ -68,6 +70,8 @@ public:
     // Seeds the shared generator with this value instead of the calendar time, so a scripted run draws the same
     // levels, quests and idle moves every time (testers and tests).
     void setFixedSeed(int64_t seed) { _fixedSeed = seed; }
+    // The player's choice of language by name ("cht" or "en"), recorded at start-up for later starts too.
+    void setLanguage(std::string name) { _language = std::move(name); }
 
 protected:
     // The start-up steps, in the order applicationDidFinishLaunching runs them.
@@ -84,6 +88,7 @@ protected:
 
 private:
     std::optional<int64_t> _fixedSeed;
+    std::string _language;
 };
 
 } // namespace Koboru

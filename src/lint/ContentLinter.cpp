@@ -9,6 +9,7 @@
 #include "data/VisitHelper.h"
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
+#include "lint/LanguageTableLinter.h"
 #include "lint/LevelMapLinter.h"
 #include "lint/LintRules.h"
 #include "lint/PackFileCheck.h"
@@ -93,6 +94,7 @@ const LintReport& ContentLinter::Run() {
     CheckStoryDialogs();
     CheckRequired();
     CheckTextFit();
+    LanguageTableLinter::CheckPack(_pack, _report);
     return _report;
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kBodyShape = "body-shape";   // a custom body shape the sh
 constexpr const char* kShopList = "shop-list";     // a shop or workshop id naming too short a list
 constexpr const char* kText = "text-table";        // text table keys and formats
 constexpr const char* kTextFit = "text-fit";       // a text wider than the frame a screen shows it in
+constexpr const char* kLanguage = "language";      // a language folder's table that does not match the root's
 // Conditions and references.
 constexpr const char* kCondition = "condition-syntax"; // a condition or cost string that is not well formed
 constexpr const char* kUnknownItem = "unknown-item";

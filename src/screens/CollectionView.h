@@ -96,18 +96,19 @@ inline constexpr engine::Vec2 kVisitPicturePosition{50, 62.5f};
 constexpr float kVisitNameFontSize = 12.5f;
 inline constexpr engine::Vec2 kVisitNamePosition{50, 15};
 
-// The card's detail lines. The full-width colon and the ideographic comma are the game's own punctuation.
+// The card's detail lines. The full-width colon and the ideographic comma are the game's own punctuation, and
+// the texts the table falls back to; the table's texts are the language's own.
+constexpr const char* kColonKey = "detail_colon";
 constexpr const char* kColon = "：";
+constexpr const char* kSeparatorKey = "list_separator";
 constexpr const char* kSeparator = "、";
 constexpr const char* kPlanetInfoKey = "item_planet_info";
 constexpr const char* kPlanetFromMallKey = "item_planet_from_mall";
 constexpr const char* kValueKey = "item_value";
-constexpr const char* kValueFormat = "%s：%d";
-constexpr const char* kNoValueFormat = "%s： - ";
+constexpr const char* kNoValueText = " - ";
 constexpr const char* kGetInfoKey = "item_get_info";
 constexpr const char* kGetFromPrefix = "item_get_from_"; // + sell_location
 constexpr const char* kGetFromLevelKey = "item_get_from_level";
-constexpr const char* kLineFormat = "%s：%s";
 constexpr const char* kVisitConditionKey = "visit_condition";
 constexpr const char* kSellMall = "mall";
 constexpr const char* kSellCraft = "craft";

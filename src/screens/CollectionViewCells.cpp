@@ -19,17 +19,6 @@ namespace Koboru {
 
 namespace {
 
-template <typename... Args> std::string formatText(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0) {
-        return {};
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 // A cell of the book's look; its picture and name are added by the caller.
 engine::ui::Button* makeCell(const engine::Size& size, const engine::Vec2& position) {
     using namespace collection_book;
@@ -179,40 +168,42 @@ void CollectionView::OpenVisitInfo(const VisitSetting& visit, bool masked) {
 std::vector<std::string> CollectionView::ItemDetails(const ItemSetting& item, const std::string& pageKey) {
     using namespace collection_book;
     const auto text = [](const std::string& key) { return LanguageHelper::getString(key); };
+    const std::string colon = LanguageHelper::getString(kColonKey, kColon);
+    const std::string separator = LanguageHelper::getString(kSeparatorKey, kSeparator);
     std::vector<std::string> lines;
 
     const std::string origin = item.sell_location == kSellMall ? text(kPlanetFromMallKey) : text(item.region);
-    lines.push_back(text(kPlanetInfoKey) + kColon + origin);
+    lines.push_back(text(kPlanetInfoKey) + colon + origin);
 
-    const std::string valueText = text(kValueKey);
-    lines.push_back(item.value != 0 ? formatText(kValueFormat, valueText.c_str(), item.value)
-                                    : formatText(kNoValueFormat, valueText.c_str()));
+    lines.push_back(text(kValueKey) + colon + (item.value != 0 ? std::to_string(item.value) : kNoValueText));
 
     std::string from = text(kGetFromPrefix + item.sell_location);
     if (pageKey == kClothPage) {
         if (item.sell_location == kSellMall) {
-            from += Util::GetConditionString(item.material_mall, kSeparator, true);
+            from += Util::GetConditionString(item.material_mall, separator, true);
         } else if (item.sell_location == kSellCraft) {
-            from += Util::GetConditionString(item.material, kSeparator, true);
+            from += Util::GetConditionString(item.material, separator, true);
         }
     } else if (pageKey == kItemPage) {
         if (item.is_drop_from_level) {
-            from += std::string(kSeparator) + text(kGetFromLevelKey);
+            from += separator + text(kGetFromLevelKey);
         }
     } else {
         return lines;
     }
-    lines.push_back(formatText(kLineFormat, text(kGetInfoKey).c_str(), from.c_str()));
+    lines.push_back(text(kGetInfoKey) + colon + from);
     return lines;
 }
 
 std::vector<std::string> CollectionView::VisitDetails(const VisitSetting& visit) {
     using namespace collection_book;
+    const std::string colon = LanguageHelper::getString(kColonKey, kColon);
+    const std::string separator = LanguageHelper::getString(kSeparatorKey, kSeparator);
     std::vector<std::string> lines;
     for (const std::string* condition : {&visit.visit_1, &visit.visit_2, &visit.visit_3}) {
         if (!condition->empty()) {
-            lines.push_back(LanguageHelper::getString(kVisitConditionKey) + kColon +
-                            Util::GetConditionString(*condition, kSeparator, true));
+            lines.push_back(LanguageHelper::getString(kVisitConditionKey) + colon +
+                            Util::GetConditionString(*condition, separator, true));
         }
     }
     return lines;

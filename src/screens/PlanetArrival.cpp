@@ -109,7 +109,8 @@ void Planet::LandToPlanet() {
     platform->setPosition(kPlatformPosition);
     surface->addChild(platform);
 
-    _explorationLabel = engine::Label::createWithTTF(kExplorationInitialText, kFontFile, kFontSize);
+    _explorationLabel = engine::Label::createWithTTF(
+        LanguageHelper::getString(kExplorationInitialKey, kExplorationInitialText), kFontFile, kFontSize);
     _explorationLabel->setAnchorPoint({0.5f, 0.5f});
     _explorationLabel->setPosition(kExplorationPosition);
     addChild(_explorationLabel, kExplorationZ);

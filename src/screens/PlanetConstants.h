@@ -58,6 +58,8 @@ constexpr const char* kLeaveKey = "finish_trip_dialog";
 // ---- Exploration label ----
 constexpr const char* kFontFile = "fonts/default.ttf";
 constexpr float kFontSize = 13.0f;
+// The text-table key of the label's first text, and its Chinese text should the table lack it.
+constexpr const char* kExplorationInitialKey = "exploration_initial";
 constexpr const char* kExplorationInitialText = "探索度0%";
 constexpr const char* kExploreKey = "explore";
 constexpr const char* kExplorationFormat = "%s%.1f%%";

@@ -89,7 +89,10 @@ constexpr const char* kDefaultNameKey = "default_name";
 constexpr const char* kEnterTextKey = "enter_text";
 
 constexpr const char* kUserNameMarker = "%USER_NAME%";
+// Text-table keys of fixed texts, and their Chinese texts should a table lack them.
+constexpr const char* kGotItemPrefixKey = "got_item_prefix";
 constexpr const char* kGotItemPrefix = "得到";
+constexpr const char* kNameStoredKey = "name_stored";
 constexpr const char* kNameStoredText = "名字已登入！";
 
 constexpr const char* kTypewriterSound = "sounds/typewriter1.wav";

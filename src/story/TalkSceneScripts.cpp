@@ -112,7 +112,7 @@ void TalkScene::GiveItem(const std::string& argument) {
     User::getInstance().addItem(itemId, 1);
     _lastItemId = argument;
     const ItemSetting item = ItemHelper::getItemSetting(argument);
-    SetShownText(kGotItemPrefix + item.name);
+    SetShownText(LanguageHelper::getString(kGotItemPrefixKey, kGotItemPrefix) + item.name);
     playRewardSound();
     ITalkPopups* popups = getPopups();
     engine::Node* award = popups ? popups->CreateItemAward(item.picture,
@@ -134,15 +134,17 @@ void TalkScene::AskName() {
     const std::string title = LanguageHelper::getString(kEnterNameKey);
     const unsigned serial = _shownSerial;
     // The box is the layer's child, so the layer outlives every call back from it.
-    engine::Node* box = popups ? popups->CreateTextEntry(title, title, LanguageHelper::getString(kDefaultNameKey),
-                                                         [this, serial](const std::string& name) {
-                                                             Util::SetUserName(name);
-                                                             if (serial == _shownSerial && !_finished) {
-                                                                 SetShownText(kNameStoredText);
-                                                                 RestartTyping();
-                                                             }
-                                                         })
-                               : nullptr;
+    engine::Node* box =
+        popups
+            ? popups->CreateTextEntry(title, title, LanguageHelper::getString(kDefaultNameKey),
+                                      [this, serial](const std::string& name) {
+                                          Util::SetUserName(name);
+                                          if (serial == _shownSerial && !_finished) {
+                                              SetShownText(LanguageHelper::getString(kNameStoredKey, kNameStoredText));
+                                              RestartTyping();
+                                          }
+                                      })
+            : nullptr;
     if (!box) {
         logMissing(script::kEnterName, "text-entry box", title);
         return;

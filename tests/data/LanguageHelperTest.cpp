@@ -1,5 +1,7 @@
 #include "DataTestSupport.h"
 
+#include "engine/io/UserDefault.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -133,6 +135,60 @@ TEST_F(LanguageHelperTest, ConstructorReadsTheTableOfTheDeviceLanguage) {
         LanguageHelper();
         EXPECT_EQ(LanguageHelper::getString("yes"), "OK");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LanguageHelperTest, ARecordedChoiceOutranksTheDeviceLanguage) {
+    data_test::ContentDirectory content;
+    content.write("lang/cht.json", R"({"yes": "是"})");
+    content.write("lang/en.json", R"({"yes": "Yes"})");
+    ScopedLocale locale(nullptr, nullptr, "zh_TW.UTF-8");
+    EXPECT_EQ(LanguageHelper::ChosenLanguage(), Language::Chinese);
+    ASSERT_TRUE(LanguageHelper::RecordLanguage(Language::English));
+    EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey(LanguageHelper::kLanguageKey), "en");
+    EXPECT_EQ(LanguageHelper::ChosenLanguage(), Language::English);
+    LanguageHelper();
+    EXPECT_EQ(LanguageHelper::getString("yes"), "Yes");
+    // A record the game cannot read is no choice.
+    engine::UserDefault::getInstance().setStringForKey(LanguageHelper::kLanguageKey, "jp");
+    EXPECT_EQ(LanguageHelper::ChosenLanguage(), Language::Chinese);
+
+    EXPECT_EQ(LanguageHelper::LanguageOfName("cht"), Language::Chinese);
+    EXPECT_EQ(LanguageHelper::LanguageOfName("en"), Language::English);
+    EXPECT_EQ(LanguageHelper::LanguageOfName("EN"), std::nullopt);
+    EXPECT_STREQ(LanguageHelper::ContentFolderFor(Language::Chinese), "");
+    EXPECT_STREQ(LanguageHelper::ContentFolderFor(Language::English), "en/");
+    EXPECT_STREQ(LanguageHelper::ContentFolderFor(Language::Other), "en/");
+}
+
+// The game's fixed texts come from the shipped tables: the Chinese ones exactly as the game has always shown them.
+TEST_F(LanguageHelperTest, FixedTextsOfTheShippedTablesInBothLanguages) {
+    struct Case {
+        const char* key;
+        const char* chinese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"got_item_prefix", "得到", "Got "},
+        {"name_stored", "名字已登入！", "Name saved!"},
+        {"exploration_initial", "探索度0%", "Explored 0%"},
+        {"list_separator", "、", ", "},
+        {"detail_colon", "：", ": "},
+    };
+    engine::FileUtils::getInstance().setSearchPaths({KOBORU_ASSETS_DIR});
+    for (const Language language : {Language::Chinese, Language::English}) {
+        LanguageHelper{language};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(LanguageHelper::getString(c.key, "fallback"),
+                      language == Language::Chinese ? c.chinese : c.english);
+        }
+    }
+    LanguageHelper::Reset();
+    EXPECT_EQ(LanguageHelper::getString("got_item_prefix", "得到"), "得到");
 }
 
 } // namespace

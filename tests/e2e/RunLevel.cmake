@@ -26,7 +26,8 @@ else()
     set(script_args --frames 30)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/LeakCheckerCrash.cmake)
-# --seed 0: the shared generator draws the same trips, quests and moves on every run.
+# --seed 0: the shared generator draws the same trips, quests and moves on every run; --lang en: the scripts are
+# timed to the English texts, whatever the machine's locale.
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
@@ -55,7 +56,7 @@ foreach(attempt 1 2)
     if(DEFINED NPC)
         set(npc_args --npc ${NPC})
     endif()
-    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${npc_args} ${script_args} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
+    execute_process(COMMAND ${KOBORU} --headless --level ${LEVEL} ${npc_args} ${script_args} --clock-url ${CLOCK_URL} --seed 0 --lang en --data ${DATA}/
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}${run_error}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")

@@ -2,7 +2,8 @@
 #   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
 #         [-DCLOCKD=FILE -DCLOCK_DATE="Fri, 25 Dec 2026 10:00:00 GMT"]
 #         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DDUMP_MATCH=S=REGEX|S=REGEX] [-DOUTPUT=REGEX]
-#         [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F] -P RunPreview.cmake
+#         [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F] [-DLANG=cht|en] -P RunPreview.cmake
+# LANG plays in that language (--lang), from the folder lang-LANG, so its screenshots do not overwrite another's.
 # IMPORT puts record sections in the save first: SECTION=FILE pairs separated by "|" (koboru-record import).
 # PREVIEW "title" plays the game itself from its title. UNDRAWN steps the frames between screenshots undrawn
 # (for long plays).
@@ -50,6 +51,15 @@ endif()
 if(UNDRAWN)
     list(APPEND screen_args --draw-only-shots)
 endif()
+set(run_dir ${CMAKE_CURRENT_BINARY_DIR})
+if(LANG)
+    list(APPEND screen_args --lang ${LANG})
+    set(run_dir ${CMAKE_CURRENT_BINARY_DIR}/lang-${LANG})
+    file(MAKE_DIRECTORY ${run_dir})
+else()
+    # The scripts are timed to the English texts: the machine's locale must not choose another language.
+    list(APPEND screen_args --lang en)
+endif()
 # --seed 0: the shared generator draws the same trips, quests and moves on every run.
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
@@ -64,7 +74,7 @@ foreach(attempt 1 2)
         endif()
     endforeach()
     execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
-                    RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
+                    WORKING_DIRECTORY ${run_dir} RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}")
     leak_checker_crashed(retry "${run_result}" "${run_error}")
     if(NOT retry OR attempt EQUAL 2)

@@ -113,8 +113,9 @@ foreach(attempt 1 2)
     else()
         set(script_args --frames 120)
     endif()
+    # --lang cht: the cases damage the pack root's files, which the Chinese game reads.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env_list} ${wrapper} ${KOBORU} --headless ${screen_args}
-                            ${script_args} --assets ${pack} --data ${data}/ --clock-url ${CLOCK_URL} --seed 0
+                            ${script_args} --assets ${pack} --data ${data}/ --clock-url ${CLOCK_URL} --seed 0 --lang cht
                     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     execute_process(COMMAND chmod 0755 ${data})
     leak_checker_crashed(retry "${run_result}" "${run_error}")
@@ -172,7 +173,7 @@ endif()
 if(DEFINED NEXT_SCRIPT)
     # The next save the player can make lands.
     execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${NEXT_SCRIPT} --assets ${ASSETS}
-                            --data ${data}/ --clock-url ${CLOCK_URL} --seed 0
+                            --data ${data}/ --clock-url ${CLOCK_URL} --seed 0 --lang cht
                     RESULT_VARIABLE next_result OUTPUT_VARIABLE next_output ERROR_VARIABLE next_error)
     leak_checker_crashed(retry "${next_result}" "${next_error}")
     if(NOT next_result EQUAL 0 AND NOT retry)

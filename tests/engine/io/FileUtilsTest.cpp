@@ -71,6 +71,41 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_TRUE(files().isFileExist("only-low.txt"));
 }
 
+TEST_F(FileUtilsTest, LanguageFolderStandsInForTheRootsFileOfTheSameName) {
+    put("pack/story/talk.json", "root talk");
+    put("pack/en/story/talk.json", "english talk");
+    put("pack/misc/physical.json", "root only");
+    put("pack/en/misc/english-only.json", "english only");
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* path; // under the pack; empty when found nowhere
+    };
+    const Case cases[] = {
+        {"", "story/talk.json", "story/talk.json"},
+        {"en", "story/talk.json", "en/story/talk.json"},
+        {"", "misc/physical.json", "misc/physical.json"},
+        {"en/", "misc/physical.json", "misc/physical.json"},
+        {"", "misc/english-only.json", ""},
+        {"en", "misc/english-only.json", "en/misc/english-only.json"},
+        {"en", "en/story/talk.json", "en/story/talk.json"},
+    };
+    files().setSearchPaths({_dir + "pack"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.name);
+        files().setLanguageFolder(c.folder);
+        const std::string expected = *c.path ? _dir + "pack/" + c.path : "";
+        EXPECT_EQ(files().fullPathForFilename(c.name), expected);
+    }
+    files().setLanguageFolder("en");
+    EXPECT_EQ(files().getLanguageFolder(), "en/");
+    EXPECT_EQ(files().getStringFromFile("story/talk.json"), "english talk");
+    // A language file of a later search path does not hide the root file of an earlier one.
+    put("mod/story/talk.json", "mod talk");
+    files().addSearchPath(_dir + "mod", /*front=*/true);
+    EXPECT_EQ(files().getStringFromFile("story/talk.json"), "mod talk");
+}
+
 TEST_F(FileUtilsTest, RelativeNamesUseTheCurrentDirectoryOnlyWithoutSearchPaths) {
     put("cwd/here.txt", "here");
     const fs::path previous = fs::current_path();
