@@ -1,6 +1,7 @@
 #include "data/Util.h"
 #include "engine/base/Json.h"
 #include "lint/ContentLinter.h"
+#include "lint/LanguageTableLinter.h"
 #include "lint/LintRules.h"
 #include "lint/TextMeasure.h"
 #include "screens/BagView.h"
@@ -128,6 +129,27 @@ void ContentLinter::CheckTextFit() {
         for (const auto& quest : quests.GetObject()) {
             check(kTalkOption, engine::json::getString(quest.value, "title"), QuestManager::kQuestFile,
                   std::string(quest.name.GetString()) + " title");
+        }
+    }
+    // A language folder's story stands in for the root's in that language; its options must fit as well.
+    for (const char* folder : LanguageTableLinter::kLanguageFolders) {
+        for (const char* file : {StoryHelper::kStoryFile, QuestManager::kQuestFile}) {
+            const std::string path = std::string(folder) + file;
+            const std::vector<uint8_t> bytes = _pack.read(path);
+            rapidjson::Document doc;
+            // The language rule reports a table that does not read.
+            if (bytes.empty() ||
+                !engine::json::read(doc, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+                continue;
+            }
+            const bool quests = std::string_view(file) == QuestManager::kQuestFile;
+            talks(quests ? engine::json::getObject(doc, "quest_dialog_info") : doc, path);
+            if (quests) {
+                for (const auto& quest : engine::json::getObject(doc, "quest_info").GetObject()) {
+                    check(kTalkOption, engine::json::getString(quest.value, "title"), path,
+                          std::string(quest.name.GetString()) + " title");
+                }
+            }
         }
     }
     if (loaded(kItemFile) && _items.IsObject()) {

@@ -858,6 +858,8 @@ TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
         const char* place;
     };
     const std::string longLabel = "A:Give the whole basket of berries away,B:Keep";
+    std::string englishQuests = cleanPack()["story/quest.json"];
+    englishQuests.replace(englishQuests.find("\"Berries\""), 9, "\"Berries for the whole kingdom\"");
     const std::vector<Case> cases = {
         {"talk option label", replace("story/quest.json", "A:Give,B:Keep", longLabel), "story/quest.json",
          "q1 line 0 option A"},
@@ -870,6 +872,8 @@ TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
          "misc/item.json", "1001 name"},
         {"visit name in a collection cell", replace("misc/visit.json", "\"Cat\"", "\"The cat of the tapir kingdom\""),
          "misc/visit.json", "visit-cat name"},
+        {"quest title in the English folder's table", write("en/story/quest.json", englishQuests), "en/story/quest.json",
+         "q1 title"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
