@@ -872,8 +872,8 @@ TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
          "misc/item.json", "1001 name"},
         {"visit name in a collection cell", replace("misc/visit.json", "\"Cat\"", "\"The cat of the tapir kingdom\""),
          "misc/visit.json", "visit-cat name"},
-        {"quest title in the English folder's table", write("en/story/quest.json", englishQuests), "en/story/quest.json",
-         "q1 title"},
+        {"quest title in the English folder's table", write("en/story/quest.json", englishQuests),
+         "en/story/quest.json", "q1 title"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
