@@ -18,6 +18,7 @@ foreach(required KOBORU RECORD PREVIEW SCRIPT DATA CLOCK_URL)
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/LeakCheckerCrash.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/SaveChecks.cmake)
 set(clockd_pid)
 if(DEFINED CLOCK_DATE)
     if(NOT DEFINED CLOCKD)
@@ -64,15 +65,7 @@ endif()
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
-    string(REPLACE "|" ";" import_list "${IMPORT}")
-    foreach(import IN LISTS import_list)
-        string(REGEX MATCH "^([^=]+)=(.+)$" matched "${import}")
-        execute_process(COMMAND ${RECORD} --store ${DATA}/UserDefault.sqlite import ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}
-                        RESULT_VARIABLE import_result ERROR_VARIABLE import_error)
-        if(NOT matched OR NOT import_result EQUAL 0)
-            message(FATAL_ERROR "cannot import ${import} into the save (${import_result}): ${import_error}")
-        endif()
-    endforeach()
+    import_sections("${RECORD}" ${DATA}/UserDefault.sqlite "${IMPORT}")
     execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
                     WORKING_DIRECTORY ${run_dir} RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     message("${run_output}")
@@ -94,27 +87,7 @@ if(DEFINED OUTPUT AND NOT "${run_output}${run_error}" MATCHES "${OUTPUT}")
 endif()
 
 set(store ${DATA}/UserDefault.sqlite)
-# Conditions are separated by "|" since a condition string has commas of its own.
-string(REPLACE "|" ";" condition_list "${CONDITIONS}")
-foreach(condition IN LISTS condition_list)
-    execute_process(COMMAND ${RECORD} --store ${store} check ${condition} RESULT_VARIABLE check_result
-                    OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output)
-    if(NOT check_result EQUAL 0)
-        message(FATAL_ERROR "after ${PREVIEW}: ${condition} does not hold:\n${check_output}")
-    endif()
-endforeach()
-
-string(REPLACE "|" ";" dump_list "${DUMP_MATCH}")
-foreach(dump IN LISTS dump_list)
-    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${dump}")
-    set(section ${CMAKE_MATCH_1})
-    set(pattern "${CMAKE_MATCH_2}")
-    execute_process(COMMAND ${RECORD} --store ${store} dump ${section} RESULT_VARIABLE dump_result
-                    OUTPUT_VARIABLE dumped ERROR_VARIABLE dump_error)
-    if(NOT matched OR NOT dump_result EQUAL 0 OR NOT "${dumped}" MATCHES "${pattern}")
-        message(FATAL_ERROR "after ${PREVIEW}: the dump of ${section} does not match ${pattern}:\n${dumped}${dump_error}")
-    endif()
-endforeach()
+check_save("${RECORD}" ${store} "after ${PREVIEW}" "${CONDITIONS}" "${DUMP_MATCH}")
 
 if(DEFINED KEY)
     execute_process(COMMAND ${RECORD} --store ${store} dump ${KEY} RESULT_VARIABLE dump_result
