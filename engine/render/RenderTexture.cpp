@@ -85,14 +85,14 @@ uint32_t RenderTexture::getGLFramebuffer(const gl::Functions& gl) {
 }
 
 void RenderTexture::begin() {
-    if (Renderer* renderer = Director::getInstance().getRenderer()) {
+    if (Renderer* renderer = Director::getInstance().getRenderTextureRenderer()) {
         renderer->beginRenderTexture(*this, nullptr);
         _activeRenderer = renderer;
     }
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
-    if (Renderer* renderer = Director::getInstance().getRenderer()) {
+    if (Renderer* renderer = Director::getInstance().getRenderTextureRenderer()) {
         const Color4F color{r, g, b, a};
         renderer->beginRenderTexture(*this, &color);
         _activeRenderer = renderer;
@@ -127,7 +127,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::render(Node* node) {
-    Renderer* renderer = Director::getInstance().getRenderer();
+    Renderer* renderer = Director::getInstance().getRenderTextureRenderer();
     if (!node || !renderer) {
         return;
     }
@@ -143,7 +143,7 @@ void RenderTexture::draw(Renderer& renderer, const AffineTransform& transform) {
 Image* RenderTexture::newImage() const {
     const int w = _texture->getPixelsWide(), h = _texture->getPixelsHigh();
     std::vector<uint8_t> rgba;
-    Renderer* renderer = Director::getInstance().getRenderer();
+    Renderer* renderer = Director::getInstance().getRenderTextureRenderer();
     const bool read =
         renderer && _texture->hasGLName() && renderer->readRenderTexture(const_cast<RenderTexture&>(*this), rgba);
     if (!read) {

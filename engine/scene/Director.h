@@ -81,6 +81,10 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
+    // What render textures draw with: the frame renderer, unless a host that steps frames undrawn still wants
+    // snapshots (outlines, photos) drawn for real.
+    void setRenderTextureRenderer(Renderer* renderer) { _renderTextureRenderer = renderer; }
+    Renderer* getRenderTextureRenderer() const { return _renderTextureRenderer ? _renderTextureRenderer : _renderer; }
 
     ~Director();
 
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     Renderer* _renderer = nullptr;
+    Renderer* _renderTextureRenderer = nullptr;
 
     std::vector<Scene*> _sceneStack; // retained
     Scene* _runningScene = nullptr;

@@ -227,6 +227,8 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
     Renderer* drawing = nullptr;
     if (options.drawOnlyShots && glRenderer) {
         director.setRenderer(&nullRenderer);
+        // Snapshots taken between shots (outlined furniture, the room photo) are pictures a later shot shows.
+        director.setRenderTextureRenderer(glRenderer.get());
         drawing = glRenderer.get();
     }
     ScriptRunner runner(app, director, context.get(), drawing, recorder.isOpen() ? &recorder : nullptr);

@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
@@ -62,6 +63,30 @@ TEST_F(RenderTextureTest, SavesAPngAndCallsBackAtTheNextFrame) {
     testing::advanceFrames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(target->saveToFile("photo.jpg"));
+}
+
+// A host stepping frames on a renderer that draws nothing can still have render textures drawn: they go to the
+// render-texture renderer when one is set, and to the frame renderer otherwise.
+TEST_F(RenderTextureTest, DrawsWithTheRenderTextureRendererWhenOneIsSet) {
+    struct Counting : NullRenderer {
+        void beginRenderTexture(RenderTexture&, const Color4F*) override { ++begun; }
+        int begun = 0;
+    };
+    Counting frames;
+    Counting snapshots;
+    Director& director = Director::getInstance();
+    director.setRenderer(&frames);
+    RefPtr<RenderTexture> target = RenderTexture::create(8, 4);
+    RefPtr<Sprite> node = Sprite::create();
+    target->render(node.get());
+    EXPECT_EQ(frames.begun, 1);
+    director.setRenderTextureRenderer(&snapshots);
+    target->render(node.get());
+    target->clear(0, 0, 0, 0);
+    EXPECT_EQ(frames.begun, 1);
+    EXPECT_EQ(snapshots.begun, 2);
+    director.setRenderTextureRenderer(nullptr);
+    director.setRenderer(nullptr);
 }
 
 } // namespace
