@@ -86,14 +86,22 @@ void GameControllers::close(SDL_JoystickID id) {
 }
 
 void GameControllers::update(SDL_JoystickID id, Pad& pad, bool released) {
-    hold(id, pad.holdsLeft, !released && (pad.stick < 0 || pad.dpadLeft), KeyCode::KEY_LEFT_ARROW);
-    hold(id, pad.holdsRight, !released && (pad.stick > 0 || pad.dpadRight), KeyCode::KEY_RIGHT_ARROW);
-    hold(id, pad.holdsSpace, !released && pad.south, KeyCode::KEY_SPACE);
-}
-
-void GameControllers::hold(SDL_JoystickID id, bool& held, bool wanted, KeyCode code) {
-    if (held != wanted) {
-        held = wanted;
-        _sink(static_cast<int>(id), code, wanted);
+    const struct {
+        bool& held;
+        bool wanted;
+        KeyCode code;
+    } keys[] = {
+        {pad.holdsLeft, !released && (pad.stick < 0 || pad.dpadLeft), KeyCode::KEY_LEFT_ARROW},
+        {pad.holdsRight, !released && (pad.stick > 0 || pad.dpadRight), KeyCode::KEY_RIGHT_ARROW},
+        {pad.holdsSpace, !released && pad.south, KeyCode::KEY_SPACE},
+    };
+    // Releases first: a stick swung from one side to the other stops the cat before it turns, as the keys do.
+    for (const bool pressing : {false, true}) {
+        for (const auto& key : keys) {
+            if (key.held != key.wanted && key.wanted == pressing) {
+                key.held = key.wanted;
+                _sink(static_cast<int>(id), key.code, key.wanted);
+            }
+        }
     }
 }

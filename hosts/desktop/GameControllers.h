@@ -52,7 +52,6 @@ private:
     void close(SDL_JoystickID id);
     // Sends the key changes between what the pad holds and what its inputs ask for.
     void update(SDL_JoystickID id, Pad& pad, bool released = false);
-    void hold(SDL_JoystickID id, bool& held, bool wanted, KeyCode code);
 
     KeySink _sink;
     std::map<SDL_JoystickID, Pad> _pads;
