@@ -1,18 +1,14 @@
 #include "desktop/DesktopHost.h"
 
-#include "desktop/SdlKeys.h"
+#include "desktop/DesktopInput.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/TextInput.h"
-#include "engine/events/TouchInput.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
 #include "headless/InputRecorder.h"
-#include "headless/ScriptInput.h"
 #include "headless/StopSignals.h"
 #include "headless/TerminalText.h"
 #include "sample/HostServices.h"
@@ -27,7 +23,6 @@ namespace {
 
 using namespace engine;
 
-constexpr int64_t kMousePointer = 0;
 // A frame longer than this (a debugger stop, a dragged window) is taken as this long.
 constexpr float kMaxFrameSeconds = 0.1f;
 // The headless host's step: a recorded run advances by it whatever the frame took.
@@ -42,18 +37,20 @@ public:
 class DesktopLoop {
 public:
     DesktopLoop(Application& app, GLContext& context, GLRenderer& renderer, InputRecorder* recorder)
-        : _app(app), _context(context), _renderer(renderer), _director(Director::getInstance()), _recorder(recorder) {}
+        : _context(context), _director(Director::getInstance()), _recorder(recorder),
+          _input(app, context.getWindow(), recorder,
+                 [&renderer, this](const Size& drawable) { renderer.applyScreenMapping(_director, drawable); }) {}
 
     // Frames the loop ran.
     int run(int maxFrames) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         int framesRun = 0;
-        while (!_quit && !_director.isEnded() && !StopSignals::requested() &&
+        while (!_input.quitRequested() && !_director.isEnded() && !StopSignals::requested() &&
                (maxFrames < 0 || framesRun < maxFrames)) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
-                handle(event);
+                _input.handle(event);
             }
             const Uint64 now = SDL_GetPerformanceCounter();
             const float dt = _recorder ? kFixedFrameSeconds
@@ -75,120 +72,10 @@ public:
     }
 
 private:
-    // Window coordinates (points, top-left origin) to design units.
-    Vec2 toDesign(int x, int y) const {
-        int windowW = 1, windowH = 1;
-        SDL_GetWindowSize(_context.getWindow(), &windowW, &windowH);
-        const Size drawable = _context.getDrawableSize();
-        const float sx = drawable.width / static_cast<float>(std::max(windowW, 1));
-        const float sy = drawable.height / static_cast<float>(std::max(windowH, 1));
-        return _director.convertToGL(Vec2{x * sx, y * sy});
-    }
-
-    void resized() {
-        const Size drawable = _context.getDrawableSize();
-        _director.setFrameSize(drawable);
-        _renderer.applyScreenMapping(_director, drawable);
-    }
-
-    // Sent as a script's key line is, so the recorded line replays it.
-    void key(SDL_Keycode sdlKey, bool pressed) {
-        const auto code = keyCodeFromSdl(sdlKey);
-        if (code == EventKeyboard::KeyCode::KEY_NONE) {
-            return;
-        }
-        if (_recorder) {
-            _recorder->key(static_cast<int>(code), pressed);
-        }
-        sendKey(static_cast<int>(code), pressed);
-    }
-
-    void pointer(int kind, Vec2 at) {
-        if (kind == SDL_MOUSEBUTTONDOWN) {
-            if (_recorder) {
-                _recorder->down(static_cast<int>(kMousePointer), at);
-            }
-            _touches.pointerDown(kMousePointer, at);
-        } else if (kind == SDL_MOUSEMOTION) {
-            if (_recorder) {
-                _recorder->move(static_cast<int>(kMousePointer), at);
-            }
-            _touches.pointerMove(kMousePointer, at);
-        } else {
-            if (_recorder) {
-                _recorder->up(static_cast<int>(kMousePointer), at);
-            }
-            _touches.pointerUp(kMousePointer, at);
-        }
-    }
-
-    void handle(const SDL_Event& e) {
-        switch (e.type) {
-        case SDL_QUIT:
-            _quit = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                resized();
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_background) {
-                _background = true;
-                if (_recorder) {
-                    _recorder->background();
-                }
-                _touches.cancelAll();
-                _app.applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _background) {
-                _background = false;
-                if (_recorder) {
-                    _recorder->foreground();
-                }
-                _app.applicationWillEnterForeground();
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                pointer(SDL_MOUSEBUTTONDOWN, toDesign(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK) {
-                pointer(SDL_MOUSEMOTION, toDesign(e.motion.x, e.motion.y));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                pointer(SDL_MOUSEBUTTONUP, toDesign(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) {
-                key(e.key.keysym.sym, true);
-            } else if (TextInput::isActive() && e.key.keysym.sym == SDLK_BACKSPACE) {
-                key(SDLK_BACKSPACE, true); // a held backspace keeps deleting
-            }
-            break;
-        case SDL_KEYUP:
-            key(e.key.keysym.sym, false);
-            break;
-        case SDL_TEXTINPUT:
-            if (_recorder) {
-                _recorder->text(e.text.text);
-            }
-            TextInput::insertText(e.text.text);
-            break;
-        default:
-            break;
-        }
-    }
-
-    Application& _app;
     GLContext& _context;
-    GLRenderer& _renderer;
     Director& _director;
     InputRecorder* _recorder;
-    TouchInput _touches;
-    bool _quit = false;
-    bool _background = false;
+    DesktopInput _input;
 };
 
 } // namespace
@@ -253,9 +140,17 @@ int runDesktop(Application& app, const DesktopOptions& desktopOptions) {
             exitCode = 1;
         } else {
             renderer.applyScreenMapping(director, drawable);
+            // Controllers are a convenience: without the subsystem the keys and the mouse still play.
+            const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+            if (!controllers) {
+                std::fprintf(stderr, "koboru: no game controllers: %s\n", SDL_GetError());
+            }
             SDL_StartTextInput();
             const int framesRun = DesktopLoop(app, *context, renderer, recorder.isOpen() ? &recorder : nullptr)
                                       .run(desktopOptions.frames);
+            if (controllers) {
+                SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            }
             std::printf("koboru: ran %d frames\n", framesRun);
             std::fflush(stdout);
             if (recorder.isOpen() && !recorder.finish()) {
