@@ -2,7 +2,8 @@
 #   cmake -DKOBORU=... -DRECORD=... -DPREVIEW=NAME -DSCRIPT=FILE -DDATA=DIR -DCLOCK_URL=URL
 #         [-DCLOCKD=FILE -DCLOCK_DATE="Fri, 25 Dec 2026 10:00:00 GMT"]
 #         [-DCONDITIONS=a|b] [-DKEY=K -DEXPECT=VALUE] [-DDUMP_MATCH=S=REGEX|S=REGEX] [-DOUTPUT=REGEX]
-#         [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F] [-DLANG=cht|en] -P RunPreview.cmake
+#         [-DUNDRAWN=ON] [-DIMPORT=S=F|S=F] [-DLANG=cht|en] [-DFROM=DIR] -P RunPreview.cmake
+# FROM starts the run from a copy of that data folder (the one an earlier run left) in place of an empty one.
 # LANG plays in that language (--lang), from the folder lang-LANG, so its screenshots do not overwrite another's.
 # IMPORT puts record sections in the save first: SECTION=FILE pairs separated by "|" (koboru-record import).
 # PREVIEW "title" plays the game itself from its title. UNDRAWN steps the frames between screenshots undrawn
@@ -65,6 +66,12 @@ endif()
 foreach(attempt 1 2)
     file(REMOVE_RECURSE ${DATA})
     file(MAKE_DIRECTORY ${DATA})
+    if(DEFINED FROM)
+        if(NOT EXISTS ${FROM}/UserDefault.sqlite)
+            message(FATAL_ERROR "RunPreview: ${FROM} holds no save to start from")
+        endif()
+        file(COPY ${FROM}/ DESTINATION ${DATA})
+    endif()
     import_sections("${RECORD}" ${DATA}/UserDefault.sqlite "${IMPORT}")
     execute_process(COMMAND ${KOBORU} --headless ${screen_args} --script ${SCRIPT} --clock-url ${CLOCK_URL} --seed 0 --data ${DATA}/
                     WORKING_DIRECTORY ${run_dir} RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
