@@ -49,6 +49,9 @@ constexpr TextFrame kCollectionVisitName{"collection cell name", collection_book
                                          collection_book::kVisitNameFontSize};
 constexpr TextFrame kCardName{"collection card name", collection_card::kPanelSize.width - 2 * kRim,
                               collection_card::kNameFontSize};
+// The card's description: wrapped at its box's width, in no more lines than the box holds.
+constexpr TextFrame kCardText{"collection card description", collection_card::kDescribeSize.width,
+                              collection_card::kDescribeFontSize, collection_card::kDescribeSize.height};
 constexpr TextFrame kLevelDialogName{"level dialog name", level_view_layout::kFrameSize.width - 2 * kRim,
                                      level_view_layout::kInfoFontSize};
 
@@ -97,31 +100,36 @@ void ContentLinter::CheckTableTextFit(TextMeasure& measure) {
                 }
             }
         };
-    const auto names = [&](const rapidjson::Value& table, const std::string& file, const std::string& language,
-                           const auto& framesOf) {
+    // One member of every entry, in the frames it shows in.
+    const auto texts = [&](const rapidjson::Value& table, const std::string& file, const std::string& language,
+                           const char* member, const auto& framesOf) {
         for (const auto& entry : table.GetObject()) {
-            const std::string name = engine::json::getString(entry.value, "name");
-            const std::string place = std::string(entry.name.GetString()) + " name (" + language + ")";
+            const std::string text = engine::json::getString(entry.value, member);
+            const std::string place = std::string(entry.name.GetString()) + " " + member + " (" + language + ")";
             for (const TextFrame* frame : framesOf(entry.value)) {
-                if (!CheckFit(measure, *frame, name, file, place)) {
+                if (!CheckFit(measure, *frame, text, file, place)) {
                     break;
                 }
             }
         }
     };
+    using Frames = std::vector<const TextFrame*>;
     eachLanguage(kItemFile, _items,
                  [&](const rapidjson::Value& table, const std::string& file, const std::string& language) {
-                     names(table, file, language, itemFrames);
+                     texts(table, file, language, "name", itemFrames);
+                     texts(table, file, language, "desc", [](const rapidjson::Value& item) {
+                         return engine::json::getBool(item, "collection_book") ? Frames{&kCardText} : Frames{};
+                     });
                  });
     eachLanguage(kVisitFile, _visits,
                  [&](const rapidjson::Value& table, const std::string& file, const std::string& language) {
-                     names(table, file, language, [](const rapidjson::Value&) {
-                         return std::vector<const TextFrame*>{&kCollectionVisitName, &kCardName};
+                     texts(table, file, language, "name", [](const rapidjson::Value&) {
+                         return Frames{&kCollectionVisitName, &kCardName};
                      });
+                     texts(table, file, language, "desc", [](const rapidjson::Value&) { return Frames{&kCardText}; });
                  });
-    eachLanguage(kLevelFile, _levels,
-                 [&](const rapidjson::Value& table, const std::string& file, const std::string& language) {
-                     names(table, file, language,
-                           [](const rapidjson::Value&) { return std::vector<const TextFrame*>{&kLevelDialogName}; });
-                 });
+    eachLanguage(
+        kLevelFile, _levels, [&](const rapidjson::Value& table, const std::string& file, const std::string& language) {
+            texts(table, file, language, "name", [](const rapidjson::Value&) { return Frames{&kLevelDialogName}; });
+        });
 }
