@@ -43,7 +43,8 @@ constexpr TextFrame kDressDialogName{
     besidePicture(dress_view_layout::kFrameSize.width, dress_view_layout::kInfoPosition.x,
                   dress_view_layout::kPicturePosition.x, dress_view_layout::kPictureBox.width),
     dress_view_layout::kInfoFontSize};
-constexpr TextFrame kCollectionItemName{"collection cell name", collection_book::kItemNameWrap,
+// The cell's name box wraps at its own width.
+constexpr TextFrame kCollectionItemName{"collection cell name", collection_book::kItemNameSize.width,
                                         collection_book::kItemNameFontSize, collection_book::kItemNameSize.height};
 constexpr TextFrame kCollectionVisitName{"collection cell name", collection_book::kVisitCellSize.width,
                                          collection_book::kVisitNameFontSize};

@@ -919,7 +919,7 @@ TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
 TEST_F(ContentLinterTest, CollectionCellNameMayWrapOntoTwoLines) {
     const std::string name = "Tall Paper Party Hat";
     TextMeasure measure(std::string(KOBORU_BUILT_ASSETS_DIR) + "/fonts/default.ttf", ContentLinter::kContentScale);
-    ASSERT_GT(measure.width(name, collection_book::kItemNameFontSize), collection_book::kItemNameWrap);
+    ASSERT_GT(measure.width(name, collection_book::kItemNameFontSize), collection_book::kItemNameSize.width);
     const LintReport report = lint({replace("misc/item.json", "\"Hat\"", "\"" + name + "\"")});
     EXPECT_TRUE(report.empty()) << describe(report);
 }
