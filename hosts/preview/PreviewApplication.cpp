@@ -3,6 +3,7 @@
 #include "data/ItemHelper.h"
 #include "data/LanguageHelper.h"
 #include "data/LevelSettingHelper.h"
+#include "data/Util.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/UserDefault.h"
@@ -23,6 +24,7 @@
 #include "screens/PlanetSetting.h"
 #include "screens/Room.h"
 #include "screens/RoomEditor.h"
+#include "screens/ShopConstants.h"
 #include "screens/ShopView.h"
 #include "screens/StarMap.h"
 #include "story/QuestManager.h"
@@ -216,7 +218,9 @@ Dialog* makeDialog(const std::string& kind) {
         const ItemSetting item = ItemHelper::getItemSetting(kDressItem);
         DressViewDialog* dialog = DressViewDialog::create();
         dialog->setFrameName(item.picture);
-        dialog->setTitleAndDesc(item.name, item.material);
+        // The cost as the mall's dialog words it.
+        dialog->setTitleAndDesc(item.name,
+                                Util::GetConditionString(item.material_mall, shop_view::kCostSeparator, false));
         recordButtons(dialog, kind);
         dialog->setTryButtonCallBack([](Dialog*) { record("dialog:dress:try"); });
         return dialog;
@@ -225,7 +229,7 @@ Dialog* makeDialog(const std::string& kind) {
         const ItemSetting item = ItemHelper::getItemSetting(kCraftItem);
         CraftViewDialog* dialog = CraftViewDialog::create();
         dialog->setFrameName(item.picture);
-        dialog->setTitleAndDesc(item.name, item.material);
+        dialog->setTitleAndDesc(item.name, Util::GetConditionString(item.material, shop_view::kCostSeparator, false));
         recordButtons(dialog, kind);
         return dialog;
     }

@@ -1,5 +1,6 @@
 #include "data/ConditionTerm.h"
 #include "data/ItemHelper.h"
+#include "data/LanguageHelper.h"
 #include "data/Util.h"
 #include "record/GameRecord.h"
 #include "record/User.h"
@@ -7,6 +8,8 @@
 namespace {
 
 constexpr const char* kUnknownItem = "???";
+// Between an item's name and its count; a text-table entry where the language spaces them apart.
+constexpr const char* kCountMarkKey = "count_mark";
 constexpr const char* kCountMark = "x";
 constexpr const char* kMoneyMark = "$";
 
@@ -49,6 +52,7 @@ bool Util::CheckCondition(const std::string& condition) {
 
 std::string Util::GetConditionString(const std::string& condition, const std::string& separator, bool hideUnknown) {
     std::string result;
+    const std::string countMark = LanguageHelper::getString(kCountMarkKey, kCountMark);
     for (const auto& text : Split(condition, ',')) {
         const auto term = ConditionTerm::Read(text);
         if (!term) {
@@ -63,7 +67,7 @@ std::string Util::GetConditionString(const std::string& condition, const std::st
             } else {
                 piece = ItemHelper::getItemSetting(term->key).name;
             }
-            piece += kCountMark + term->amountText;
+            piece += countMark + term->amountText;
             break;
         case condition_kind::kMoney:
             piece = kMoneyMark + term->amountText;

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+class TextMeasure;
+struct TextFrame;
+
 // Checks a content pack against the rules the game relies on and reports every broken one as file, place and
 // rule. Tables are loaded through the game's own loaders (so the lint agrees with what the game reads) and also
 // read raw, for what the loaders do not keep (member types, repeated ids, the full list of ids). Run() points the
@@ -111,6 +114,11 @@ private:
     void CheckRequired();
     // Texts the screens show on one line in a frame, measured in the shipped font against that frame's width.
     void CheckTextFit();
+    // Item, visit and level names in the cells and dialogs that show them, in every language.
+    void CheckTableTextFit(TextMeasure& measure);
+    // Reports a text that overflows its frame; true when it fits.
+    bool CheckFit(TextMeasure& measure, const TextFrame& frame, const std::string& text, const std::string& file,
+                  const std::string& place);
     void CheckDuplicateMembers(const rapidjson::Value& object, const std::string& file);
 
     ContentPack _pack;

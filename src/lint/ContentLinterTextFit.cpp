@@ -3,6 +3,7 @@
 #include "lint/ContentLinter.h"
 #include "lint/LanguageTableLinter.h"
 #include "lint/LintRules.h"
+#include "lint/TextFrame.h"
 #include "lint/TextMeasure.h"
 #include "screens/BagView.h"
 #include "screens/CollectionView.h"
@@ -14,28 +15,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <utility>
 
 namespace {
 
-// A text shown on one line inside a frame of a screen: it must not be wider than the room the frame leaves it.
-struct TextFrame {
-    const char* what;
-    float width;
-    float fontSize;
-};
-
-// A nine-slice frame's rim, each side: a text reaching under it reads as spilling out of the frame.
-constexpr float kRim = 5.0f;
-
-constexpr TextFrame kTalkOption{"talk option", talk_scene::kOptionSize.width - 2 * kRim, talk_scene::kOptionFontSize};
-constexpr TextFrame kDialogButton{"dialog button", dialog_layout::kButtonSize.width - 2 * kRim,
+constexpr TextFrame kTalkOption{"talk option", talk_scene::kOptionSize.width - 2 * text_frame::kRim,
+                                talk_scene::kOptionFontSize};
+constexpr TextFrame kDialogButton{"dialog button", dialog_layout::kButtonSize.width - 2 * text_frame::kRim,
                                   dialog_layout::kButtonTitleSize};
-// The price tag under a shop or workshop cell: the item's name on the first of its two lines.
-constexpr TextFrame kOfferName{"shop cell name", shop_view::kPriceTextWidth, shop_view::kPriceFontSize};
-constexpr TextFrame kVisitName{"collection cell name", Koboru::collection_book::kVisitCellSize.width,
-                               Koboru::collection_book::kVisitNameFontSize};
 
 // The languages of the text tables and the keys each frame shows from them.
 struct TextTable {
@@ -53,12 +39,6 @@ constexpr std::array kButtonKeys{
 // The talk scripts whose text is a menu of "key:label" options.
 constexpr std::array kMenuScripts{3, 9};
 
-std::string format(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", double(value));
-    return text;
-}
-
 } // namespace
 
 void ContentLinter::CheckTextFit() {
@@ -68,14 +48,7 @@ void ContentLinter::CheckTextFit() {
     }
     TextMeasure measure(_pack.root() + fontFile, kContentScale);
     const auto check = [&](const TextFrame& frame, const std::string& text, const std::string& file,
-                           const std::string& place) {
-        const float width = measure.width(text, frame.fontSize);
-        if (width > frame.width) {
-            _report.Add(file, place, lint_rule::kTextFit,
-                        std::string(frame.what) + " text \"" + text + "\" is " + format(width) + " wide at size " +
-                            format(frame.fontSize) + "; its frame leaves " + format(frame.width));
-        }
-    };
+                           const std::string& place) { CheckFit(measure, frame, text, file, place); };
 
     for (size_t i = 0; i < kTextTables.size(); ++i) {
         if (!loaded(kTextTables[i].file)) {
@@ -152,16 +125,14 @@ void ContentLinter::CheckTextFit() {
             }
         }
     }
-    if (loaded(kItemFile) && _items.IsObject()) {
-        for (const auto& item : std::as_const(_items).GetObject()) {
-            check(kOfferName, engine::json::getString(item.value, "name"), kItemFile,
-                  std::string(item.name.GetString()) + " name");
-        }
+    CheckTableTextFit(measure);
+}
+
+bool ContentLinter::CheckFit(TextMeasure& measure, const TextFrame& frame, const std::string& text,
+                             const std::string& file, const std::string& place) {
+    const std::string overflow = frame.overflow(measure, text);
+    if (!overflow.empty()) {
+        _report.Add(file, place, lint_rule::kTextFit, overflow);
     }
-    if (loaded(kVisitFile) && _visits.IsObject()) {
-        for (const auto& visit : std::as_const(_visits).GetObject()) {
-            check(kVisitName, engine::json::getString(visit.value, "name"), kVisitFile,
-                  std::string(visit.name.GetString()) + " name");
-        }
-    }
+    return overflow.empty();
 }

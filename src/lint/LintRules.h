@@ -19,7 +19,7 @@ constexpr const char* kAnimation = "animation";    // an object animation withou
 constexpr const char* kBodyShape = "body-shape";   // a custom body shape the shape files do not hold
 constexpr const char* kShopList = "shop-list";     // a shop or workshop id naming too short a list
 constexpr const char* kText = "text-table";        // text table keys and formats
-constexpr const char* kTextFit = "text-fit";       // a text wider than the frame a screen shows it in
+constexpr const char* kTextFit = "text-fit";       // a text that overflows the frame a screen shows it in
 constexpr const char* kLanguage = "language";      // a language folder's table that does not match the root's
 // Conditions and references.
 constexpr const char* kCondition = "condition-syntax"; // a condition or cost string that is not well formed

@@ -32,11 +32,17 @@ engine::FontAtlas* TextMeasure::atlas(float fontSize) {
 }
 
 float TextMeasure::width(std::string_view text, float fontSize) {
+    return wrapped(text, fontSize, 0.0f).width;
+}
+
+engine::Size TextMeasure::wrapped(std::string_view text, float fontSize, float wrapWidth) {
     engine::FontAtlas* font = atlas(fontSize);
     if (!font) {
-        return -1.0f;
+        return {-1.0f, -1.0f};
     }
-    const float measured = engine::TextLayout::layout(*font, engine::utf8::decode(text), {}).contentSize.width;
+    engine::TextLayoutOptions options;
+    options.wrapWidth = wrapWidth;
+    const engine::Size measured = engine::TextLayout::layout(*font, engine::utf8::decode(text), options).contentSize;
     // A new glyph page hands its texture to the pool too; without a frame loop nothing else drains it.
     engine::AutoreleasePool::getInstance().clear();
     return measured;

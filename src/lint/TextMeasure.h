@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Size.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ public:
 
     // Design units of the widest line of the UTF-8 text; a negative value when the font does not open.
     float width(std::string_view text, float fontSize);
+    // Design units of the text wrapped at a width as a label with that wrap width lays it out; a negative size
+    // when the font does not open.
+    engine::Size wrapped(std::string_view text, float fontSize, float wrapWidth);
 
 private:
     engine::FontAtlas* atlas(float fontSize);

@@ -79,6 +79,8 @@ constexpr float kCellLeft = 134.0f;
 constexpr float kCellPitchX = 66.0f;
 constexpr float kCellTop = 211.5f; // row 0's bottom
 constexpr float kCellPitchY = 99.0f;
+// Before a check-in day's number; a text-table entry where the language spaces them apart.
+constexpr const char* kDayPrefixKey = "check_in_day";
 constexpr const char* kDayPrefix = "Day";
 constexpr float kCellTextSize = 11.0f;
 inline constexpr engine::Vec2 kDayLabelPosition{30, 78};

@@ -147,8 +147,8 @@ void DailyQuest::AddDailyBonusContent() {
 engine::Node* DailyQuest::getDailyBonusComp(int day, int itemId, int amount, bool collected) {
     engine::Sprite* cell = makeHolder(kCellPrefix + std::to_string(day));
     addFrame(cell, kCellFrame);
-    cell->addChild(
-        makeLabel(kDayPrefix + std::to_string(day), kCellTextSize, {0.5f, 0.0f}, kDayLabelPosition, kTextColor));
+    cell->addChild(makeLabel(LanguageHelper::getString(kDayPrefixKey, kDayPrefix) + std::to_string(day), kCellTextSize,
+                             {0.5f, 0.0f}, kDayLabelPosition, kTextColor));
     cell->addChild(makeLabel(kAmountPrefix + std::to_string(amount), kCellTextSize, {0.5f, 0.0f}, kCellAmountPosition),
                    kAmountZ);
     cell->addChild(makeItemPicture(itemId, kCellPictureBox, PictureFit::Cover, kCellPicturePosition));

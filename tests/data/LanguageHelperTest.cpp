@@ -177,6 +177,8 @@ TEST_F(LanguageHelperTest, FixedTextsOfTheShippedTablesInBothLanguages) {
         {"exploration_initial", "探索度0%", "Explored 0%"},
         {"list_separator", "、", ", "},
         {"detail_colon", "：", ": "},
+        {"count_mark", "x", " x"},
+        {"check_in_day", "Day", "Day "},
     };
     engine::FileUtils::getInstance().setSearchPaths({KOBORU_ASSETS_DIR});
     for (const Language language : {Language::Chinese, Language::English}) {

@@ -4,8 +4,11 @@
 #include "engine/render/TextureArchive.h"
 #include "lint/LintRules.h"
 #include "lint/SpriteFrameIndex.h"
+#include "lint/TextMeasure.h"
+#include "screens/CollectionView.h"
 #include "story/QuestManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +22,8 @@
 namespace {
 
 namespace rule = lint_rule;
+namespace collection_book = Koboru::collection_book;
+using ::testing::StartsWith;
 
 std::string line(const std::string& tachie, int script, const std::string& text) {
     return R"({"visble": true, "tachie1": ")" + tachie + R"(", "tachie2": "", "location1": 1, "location2": 2, )" +
@@ -849,31 +854,55 @@ TEST_F(ContentLinterTest, ScreenNamesRegisteredWithTheLinterAreChecked) {
 
 } // namespace
 
-// Each text is measured in the built pack's font at its frame's size; the report names its key and language.
+// Each text is measured in the built pack's font at its frame's size; the report names its key, its language and
+// the frame it overflows. A catalogue name is reported once, at the narrowest frame the screens show it in.
 TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
     struct Case {
         const char* name;
         Edit edit;
         const char* file;
         const char* place;
+        const char* frame;
     };
     const std::string longLabel = "A:Give the whole basket of berries away,B:Keep";
-    std::string englishQuests = cleanPack()["story/quest.json"];
-    englishQuests.replace(englishQuests.find("\"Berries\""), 9, "\"Berries for the whole kingdom\"");
+    const auto english = [](const char* file, const std::string& from, const std::string& to) {
+        std::string text = cleanPack()[file];
+        text.replace(text.find(from), from.size(), to);
+        return write(std::string("en/") + file, text);
+    };
     const std::vector<Case> cases = {
         {"talk option label", replace("story/quest.json", "A:Give,B:Keep", longLabel), "story/quest.json",
-         "q1 line 0 option A"},
+         "q1 line 0 option A", "talk option"},
         {"offered quest title", replace("story/quest.json", "\"Berries\"", "\"Berries for the whole kingdom\""),
-         "story/quest.json", "q1 title"},
+         "story/quest.json", "q1 title", "talk option"},
         {"dialog button in one language",
          replace("lang/en.json", "\"cancel\": \"cancel\"", "\"cancel\": \"Not now thanks\""), "lang/en.json",
-         "cancel (en)"},
+         "cancel (en)", "dialog button"},
         {"item name in a shop cell", replace("misc/item.json", "\"Berry\"", "\"Berry of the tapir kingdom\""),
-         "misc/item.json", "1001 name"},
+         "misc/item.json", "1001 name (cht)", "shop cell name"},
+        {"English item name in a shop cell", english("misc/item.json", "\"Berry\"", "\"Berry of the tapir kingdom\""),
+         "en/misc/item.json", "1001 name (en)", "shop cell name"},
+        // The hat is in no shop; its collection cell wraps its name in two short lines.
+        {"word broken in a collection cell", english("misc/item.json", "\"Hat\"", "\"Supercalifragilistic\""),
+         "en/misc/item.json", "1002 name (en)", "collection cell name"},
+        {"name wrapped past a collection cell",
+         replace("misc/item.json", "\"Hat\"", "\"A hat for the whole of the tapir kingdom\""), "misc/item.json",
+         "1002 name (cht)", "collection cell name"},
         {"visit name in a collection cell", replace("misc/visit.json", "\"Cat\"", "\"The cat of the tapir kingdom\""),
-         "misc/visit.json", "visit-cat name"},
-        {"quest title in the English folder's table", write("en/story/quest.json", englishQuests),
-         "en/story/quest.json", "q1 title"},
+         "misc/visit.json", "visit-cat name (cht)", "collection cell name"},
+        {"English visit name in a collection cell",
+         english("misc/visit.json", "\"Cat\"", "\"The cat of the tapir kingdom\""), "en/misc/visit.json",
+         "visit-cat name (en)", "collection cell name"},
+        {"description past the collection card's box",
+         english("misc/item.json", "\"desc\": \"red\"",
+                 "\"desc\": \"A red berry from the orchards of the tapir kingdom, picked at dawn by the mayor.\""),
+         "en/misc/item.json", "1001 desc (en)", "collection card description"},
+        {"level name in the level dialog",
+         english("misc/level.json", "\"Field\"", "\"The Field at the Far End of the Tapir Kingdom\""),
+         "en/misc/level.json", "level0 name (en)", "level dialog name"},
+        {"quest title in the English folder's table",
+         english("story/quest.json", "\"Berries\"", "\"Berries for the whole kingdom\""), "en/story/quest.json",
+         "q1 title", "talk option"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -882,7 +911,17 @@ TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
         EXPECT_EQ(report.problems()[0].rule, rule::kTextFit);
         EXPECT_EQ(report.problems()[0].file, c.file);
         EXPECT_EQ(report.problems()[0].place, c.place);
+        EXPECT_THAT(report.problems()[0].detail, StartsWith(c.frame));
     }
+}
+
+// A name that wraps onto the collection cell's two lines fits there, though one line of it would not.
+TEST_F(ContentLinterTest, CollectionCellNameMayWrapOntoTwoLines) {
+    const std::string name = "Tall Paper Party Hat";
+    TextMeasure measure(std::string(KOBORU_BUILT_ASSETS_DIR) + "/fonts/default.ttf", ContentLinter::kContentScale);
+    ASSERT_GT(measure.width(name, collection_book::kItemNameFontSize), collection_book::kItemNameSize.width);
+    const LintReport report = lint({replace("misc/item.json", "\"Hat\"", "\"" + name + "\"")});
+    EXPECT_TRUE(report.empty()) << describe(report);
 }
 
 // The rim of a frame counts: a label as wide as the option frame itself spills over its edge, one a little
