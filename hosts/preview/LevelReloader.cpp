@@ -31,6 +31,10 @@ std::string mapFileOf(const std::string& levelKey) {
     return std::string(Koboru::GameSceneConfig::kMapFolder) + levelKey + Koboru::GameSceneConfig::kMapExtension;
 }
 
+bool endsWith(const std::string& path, const std::string& name) {
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+
 // The text of a body-shape file when it holds shapes, else nothing.
 std::string bodyShapesText(const std::string& name) {
     std::string text = FileUtils::getInstance().getStringFromFile(name);
@@ -54,7 +58,7 @@ std::string LevelReloader::pathOf(const std::string& file) const {
     if (path.empty()) {
         // A deleted file is watched where it was, so its return is seen.
         for (const auto& [oldPath, old] : _sources) {
-            if (old.name == file) {
+            if (old.name == file && endsWith(oldPath, file)) {
                 return oldPath;
             }
         }
