@@ -2,7 +2,8 @@
 # koboru --level KEY --watch under edits of a copied pack's sheet and catalogue. The common sheet's texture is
 # painted magenta: the coin of the heads-up display turns magenta. Then the bush's catalogue entry takes the coin
 # picture: a magenta coin stands where the bush was. A catalogue that no longer reads is named over the level in
-# red while the level runs on with the last good entry; the original written back brings the bush back.
+# red while the level runs on with the last good entry; the original written back brings the bush back. A broken
+# body-shape file is named and refused the same way.
 #   watch-content.sh KOBORU PACK DIR KEY CLOCK_URL KOBORU_PIXELS KOBORU_PACK ARCHIVE_KEY
 set -u
 koboru=$1 pack=$2 dir=$3 key=$4 clock=$5 pixels=$6 packer=$7 archive=$8
@@ -61,6 +62,20 @@ snap fixed.png
 expect "bush with the original catalogue" "$(bush fixed.png)" lt 200
 expect "problem text after the fix" "$(red fixed.png)" lt 20
 
+# A body-shape file that no longer reads is refused the same way; written back, it is taken in again.
+shapes=images/mirrowen/kingdom-of-tapir/object-phy.plist
+cp "$dir/assets/$shapes" "$dir/good-phy.plist"
+sleep 1.1
+head -c 200 "$dir/good-phy.plist" >"$dir/assets/$shapes"
+await "level: $shapes not reloaded: it no longer reads"
+snap shapes.png
+expect "problem text for the body shapes" "$(red shapes.png)" ge 200
+sleep 1.1
+cp "$dir/good-phy.plist" "$dir/assets/$shapes"
+await "level: \"$key\" reloaded" 4
+snap shapes-fixed.png
+expect "problem text after the body shapes' fix" "$(red shapes-fixed.png)" lt 20
+
 stop
-echo "$name: the sheet and the catalogue entry showed, the broken catalogue was named and kept"
+echo "$name: the sheet and the catalogue entry showed, the broken catalogue and body shapes were named and kept"
 grep "level:" "$dir/log"
