@@ -157,10 +157,8 @@ bool LevelReloader::Check() {
             continue;
         }
         const Source& source = it->second;
-        const bool named =
-            change.path.size() >= source.name.size() &&
-            change.path.compare(change.path.size() - source.name.size(), source.name.size(), source.name) == 0;
-        log(named ? "level: %s changed" : "level: the texture of %s changed", source.name.c_str());
+        log(endsWith(change.path, source.name) ? "level: %s changed" : "level: the texture of %s changed",
+            source.name.c_str());
         if (source.kind == Kind::Map) {
             mapChanged = true;
         } else if (done.insert(source.name).second) {

@@ -29,7 +29,6 @@ public:
 
     // The files that do not read, one sentence each ("NAME was not reloaded: WHY; ..."), in name order.
     std::vector<std::string> Problems() const;
-    size_t WatchedFiles() const { return _watcher.size(); }
 
 private:
     enum class Kind { Map, Catalogue, BodyShapes, Sheet, Picture };
