@@ -205,6 +205,7 @@ void TMXParser::parseTileset(const pugi::xml_node& node) {
     const pugi::xml_parse_result result =
         data.empty() ? pugi::xml_parse_result() : document.load_buffer_inplace(data.data(), data.size());
     const pugi::xml_node root = document.child("tileset");
+    tileset.readable = !data.empty() && result && root;
     if (data.empty()) {
         logAt(LogLevel::Warning, "TMX %s: cannot read tileset %s", _label.c_str(), tileset.source.c_str());
     } else if (!result || !root) {

@@ -16,11 +16,12 @@ namespace engine {
 struct TMXTilesetInfo {
     uint32_t firstGid = 1;
     std::string name;
-    std::string source; // the external tileset file; empty for an embedded tileset
-    int tileWidth = 0;  // pixels
-    int tileHeight = 0; // pixels
-    int spacing = 0;    // pixels
-    int margin = 0;     // pixels
+    std::string source;   // the external tileset file; empty for an embedded tileset
+    bool readable = true; // false when the external file cannot be read or holds no tileset (kept without tiles)
+    int tileWidth = 0;    // pixels
+    int tileHeight = 0;   // pixels
+    int spacing = 0;      // pixels
+    int margin = 0;       // pixels
     int tileCount = 0;
     int columns = 0;
     std::string imageSource; // empty for image-collection tilesets

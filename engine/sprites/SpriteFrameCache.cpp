@@ -176,25 +176,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist, Texture2D
         logAt(LogLevel::Warning, "sprite frames: \"%s\" holds no frame list", path.c_str());
         return false;
     }
+    std::string textureFile;
     if (!texture) {
-        std::vector<std::string> candidates;
-        if (std::string named = textureFileNamedBy(dictionary, path); !named.empty()) {
-            candidates.push_back(std::move(named));
-        }
-        const std::string base = withoutExtension(path);
-        candidates.push_back(base + ".pvr.ccz");
-        candidates.push_back(base + ".png");
-        for (const std::string& candidate : candidates) {
-            if (files.isFileExist(candidate)) {
-                texture = TextureCache::getInstance().addImage(candidate);
-                if (texture) {
-                    break;
-                }
-            }
-        }
+        texture = loadTextureOfList(dictionary, path, false, textureFile);
         if (!texture) {
-            logAt(LogLevel::Error,
-                  "sprite frames: no loadable texture for \"%s\" (tried the named file, .pvr.ccz, .png)", path.c_str());
             return false;
         }
     }
@@ -202,6 +187,59 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist, Texture2D
         return false;
     }
     _loadedFiles.insert(path);
+    _textureOfFile[path] = textureFile;
+    return true;
+}
+
+Texture2D* SpriteFrameCache::loadTextureOfList(const ValueMap& dictionary, const std::string& path, bool reload,
+                                               std::string& file) {
+    std::vector<std::string> candidates;
+    if (std::string named = textureFileNamedBy(dictionary, path); !named.empty()) {
+        candidates.push_back(std::move(named));
+    }
+    const std::string base = withoutExtension(path);
+    candidates.push_back(base + ".pvr.ccz");
+    candidates.push_back(base + ".png");
+    FileUtils& files = FileUtils::getInstance();
+    TextureCache& textures = TextureCache::getInstance();
+    for (const std::string& candidate : candidates) {
+        if (!files.isFileExist(candidate)) {
+            continue;
+        }
+        if (Texture2D* texture = reload ? textures.reloadTexture(candidate) : textures.addImage(candidate)) {
+            file = files.fullPathForFilename(candidate);
+            return texture;
+        }
+    }
+    logAt(LogLevel::Error, "sprite frames: no loadable texture for \"%s\" (tried the named file, .pvr.ccz, .png)",
+          path.c_str());
+    return nullptr;
+}
+
+bool SpriteFrameCache::reloadSpriteFramesWithFile(std::string_view plist) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename(plist);
+    if (path.empty()) {
+        logAt(LogLevel::Warning, "sprite frames: \"%.*s\" not found", static_cast<int>(plist.size()), plist.data());
+        return false;
+    }
+    const ValueMap dictionary = PlistReader::readMapFromFile(path);
+    const int format = member(member(dictionary, "metadata").asValueMap(), "format").asInt();
+    if (member(dictionary, "frames").asValueMap().empty() || format < 0 || format > 3) {
+        logAt(LogLevel::Warning, "sprite frames: \"%s\" holds no frame list we read; its old frames stay",
+              path.c_str());
+        return false;
+    }
+    std::string textureFile;
+    Texture2D* texture = loadTextureOfList(dictionary, path, true, textureFile);
+    if (!texture) {
+        return false;
+    }
+    removeSpriteFramesFromFile(path);
+    if (!addFrames(dictionary, texture, path)) {
+        return false;
+    }
+    _loadedFiles.insert(path);
+    _textureOfFile[path] = textureFile;
     return true;
 }
 
@@ -298,6 +336,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plist) {
         _framesOfFile.erase(it);
     }
     _loadedFiles.erase(path);
+    _textureOfFile.erase(path);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
@@ -308,6 +347,12 @@ void SpriteFrameCache::removeSpriteFrames() {
     _aliases.clear();
     _loadedFiles.clear();
     _framesOfFile.clear();
+    _textureOfFile.clear();
+}
+
+std::string SpriteFrameCache::getTextureFileOfList(std::string_view plist) const {
+    const auto it = _textureOfFile.find(FileUtils::getInstance().fullPathForFilename(plist));
+    return it == _textureOfFile.end() ? std::string() : it->second;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(std::string_view plist) const {

@@ -31,6 +31,10 @@ public:
     // A list already parsed (or from memory), with its texture; false when the list holds no frames.
     bool addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture);
     bool addSpriteFramesWithFileContent(std::string_view plistText, Texture2D* texture);
+    // Reads a list on disk and its texture again (the texture cache's copy is replaced) and puts the new frames
+    // in place of the list's old ones; a list not loaded yet is loaded. False (logged) when the list no longer
+    // holds a frame list or none of its textures loads: the old frames then stay.
+    bool reloadSpriteFramesWithFile(std::string_view plist);
 
     // By frame name or alias; null when unknown.
     SpriteFrame* getSpriteFrameByName(std::string_view name) const;
@@ -40,6 +44,9 @@ public:
     void removeSpriteFramesFromFile(std::string_view plist);
     void removeSpriteFrames();
     bool isSpriteFramesWithFileLoaded(std::string_view plist) const;
+    // The full path of the texture file a list loaded from disk took its frames from; empty when it was given
+    // a texture or is not loaded.
+    std::string getTextureFileOfList(std::string_view plist) const;
     size_t getSpriteFrameCount() const { return _frames.size(); }
 
     // The texture file a list names in its metadata, resolved beside the list (empty when it names none).
@@ -48,11 +55,16 @@ public:
 private:
     SpriteFrameCache() = default;
     bool addFrames(const ValueMap& dictionary, Texture2D* texture, const std::string& source);
+    // The first of the list's textures that loads (see the class comment), read afresh when reload is set;
+    // file is set to its path.
+    static Texture2D* loadTextureOfList(const ValueMap& dictionary, const std::string& path, bool reload,
+                                        std::string& file);
 
     std::map<std::string, SpriteFrame*, std::less<>> _frames;
     std::map<std::string, std::string, std::less<>> _aliases;
     std::set<std::string, std::less<>> _loadedFiles;
     std::map<std::string, std::set<std::string>, std::less<>> _framesOfFile;
+    std::map<std::string, std::string, std::less<>> _textureOfFile;
 };
 
 } // namespace engine

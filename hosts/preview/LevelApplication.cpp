@@ -2,8 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/TMXMapInfo.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -21,15 +19,12 @@ const Color4B kBackground{205, 214, 226, 255};
 constexpr const char* kWatchKey = "level-watch";
 constexpr const char* kReloadErrorName = "level-reload-error";
 constexpr float kWatchSeconds = 1.0f;
-constexpr float kErrorFontSize = 24.0f;
+constexpr float kErrorFontSize = 14.0f;
+constexpr float kErrorWidth = 600.0f; // design units
+constexpr float kErrorTop = 60.0f;    // design units below the top edge, under the heads-up display
 constexpr int kErrorZOrder = 1000;
 const Color3B kErrorColor{200, 30, 30};
-
-std::filesystem::file_time_type modifiedAt(const std::string& path) {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    return ec ? std::filesystem::file_time_type{} : time;
-}
+constexpr Vec2 kErrorAnchor{0.5f, 1.0f}; // middle of the top edge
 
 } // namespace
 
@@ -50,7 +45,7 @@ bool LevelApplication::RunFirstScene() {
     director.pushScene(level);
     log("level: \"%s\" opened", _levelKey.c_str());
     if (_watch) {
-        watchMap(level);
+        watchFiles(level);
     }
     return true;
 }
@@ -62,48 +57,45 @@ void LevelApplication::setFinishCallBack() {
 }
 
 // Polled on the level's scene, not on the level layer: a reload unschedules everything of the layer.
-void LevelApplication::watchMap(Scene* level) {
-    _mapPath = FileUtils::getInstance().fullPathForFilename(std::string(Koboru::GameSceneConfig::kMapFolder) +
-                                                            _levelKey + Koboru::GameSceneConfig::kMapExtension);
-    _mapTime = modifiedAt(_mapPath);
-    log("level: watching %s", _mapPath.c_str());
-    level->schedule([this, level](float) { checkMap(level); }, kWatchSeconds, kWatchKey);
+void LevelApplication::watchFiles(Scene* level) {
+    _reloader = std::make_unique<LevelReloader>(_levelKey, _npcId);
+    _reloader->Start();
+    level->schedule([this, level](float) { checkFiles(level); }, kWatchSeconds, kWatchKey);
 }
 
-void LevelApplication::checkMap(Scene* level) {
-    const auto time = modifiedAt(_mapPath);
-    if (time == _mapTime) {
-        return;
-    }
-    _mapTime = time;
-    Koboru::GameScene* scene = Koboru::GameScene::getInstance();
-    if (scene->getParent() != level) {
+void LevelApplication::checkFiles(Scene* level) {
+    if (Koboru::GameScene::getInstance()->getParent() != level) {
         return; // the level has finished
     }
+    const size_t problems = _reloader->Problems().size();
+    if (_reloader->Check()) {
+        setFinishCallBack();
+    }
+    if (problems != 0 || !_reloader->Problems().empty()) {
+        showProblems(level);
+    }
+}
+
+void LevelApplication::showProblems(Scene* level) {
     if (Node* old = level->getChildByName(kReloadErrorName)) {
         old->removeFromParent();
     }
-    // Read first on its own: the level reloads only from a map that reads, so a half-saved file costs nothing.
-    RefPtr<TMXMapInfo> map(TMXMapInfo::create(_mapPath));
-    if (!map || !scene->LoadLevel(_levelKey, _npcId)) {
-        const std::string why = !map ? "it no longer reads" : "the level cannot be made from it";
-        logAt(LogLevel::Error, "level: \"%s\" not reloaded: %s; the last good map stays", _levelKey.c_str(),
-              why.c_str());
-        if (map) {
-            return; // LoadLevel has cleared the layer; nothing is left to keep
-        }
-        Label* label =
-            Label::createWithTTF("The map " + _levelKey + " was not reloaded: " + why + "; the last good map stays.",
-                                 dialog_layout::kFontFile, kErrorFontSize);
-        label->setName(kReloadErrorName);
-        label->setColor(kErrorColor);
-        const Size size = Director::getInstance().getVisibleSize();
-        label->setPosition(size.width / 2, size.height - kErrorFontSize * 2);
-        level->addChild(label, kErrorZOrder);
+    const std::vector<std::string> problems = _reloader->Problems();
+    if (problems.empty()) {
         return;
     }
-    setFinishCallBack();
-    log("level: \"%s\" reloaded from %s", _levelKey.c_str(), _mapPath.c_str());
+    std::string text;
+    for (const std::string& line : problems) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    Label* label = Label::createWithTTF(text, dialog_layout::kFontFile, kErrorFontSize);
+    label->setMaxLineWidth(kErrorWidth);
+    label->setName(kReloadErrorName);
+    label->setColor(kErrorColor);
+    label->setAnchorPoint(kErrorAnchor);
+    const Size size = Director::getInstance().getVisibleSize();
+    label->setPosition(size.width / 2, size.height - kErrorTop);
+    level->addChild(label, kErrorZOrder);
 }
 
 } // namespace preview

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/GameApplication.h"
+#include "preview/LevelReloader.h"
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -20,23 +21,24 @@ public:
     LevelApplication(std::string levelKey, std::string npcId)
         : _levelKey(std::move(levelKey)), _npcId(std::move(npcId)) {}
 
-    // Reloads the level when its map changes on disk (koboru --level KEY --watch): the level starts over with
-    // the cat at the start point; a map that no longer reads keeps the level as it is and says why over it.
+    // Reloads the level when a file it uses changes on disk (koboru --level KEY --watch; LevelReloader says
+    // which): the level starts over with the cat at the start point; a file that no longer reads keeps its last
+    // good content, and the files that do not read are named over the level until they read again.
     void setWatch(bool watch) { _watch = watch; }
 
 protected:
     bool RunFirstScene() override;
 
 private:
-    void watchMap(engine::Scene* level);
-    void checkMap(engine::Scene* level);
+    void watchFiles(engine::Scene* level);
+    void checkFiles(engine::Scene* level);
+    void showProblems(engine::Scene* level);
     void setFinishCallBack();
 
     std::string _levelKey;
     std::string _npcId;
     bool _watch = false;
-    std::string _mapPath; // the full path of the map watched
-    std::filesystem::file_time_type _mapTime{};
+    std::unique_ptr<LevelReloader> _reloader;
 };
 
 } // namespace preview

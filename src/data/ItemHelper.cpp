@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kItemFile = "misc/item.json";
 constexpr const char* kCollectionItem = "collection-item";
 constexpr const char* kCollectionCloth = "collection-cloth";
 
@@ -92,7 +91,7 @@ ItemHelper::ItemHelper() {
     if (!itemSettingMap.empty()) {
         return;
     }
-    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(kItemFile));
+    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(kCatalogueFile));
 }
 
 ItemSetting ItemHelper::getItemSetting(const std::string& id) {
@@ -116,7 +115,7 @@ int ItemHelper::GetItemType(const std::string& word) {
 
 bool ItemHelper::LoadFromString(std::string_view text) {
     rapidjson::Document document;
-    if (!engine::json::parse(document, text, kItemFile)) {
+    if (!engine::json::parse(document, text, kCatalogueFile)) {
         return false;
     }
     if (!document.IsObject()) {
@@ -150,6 +149,15 @@ bool ItemHelper::LoadFromString(std::string_view text) {
         itemSettingMap[id] = std::move(s);
     }
     return true;
+}
+
+bool ItemHelper::ReloadFromString(std::string_view text) {
+    rapidjson::Document document;
+    if (!engine::json::parse(document, text, kCatalogueFile)) {
+        return false;
+    }
+    Reset();
+    return LoadFromString(text);
 }
 
 void ItemHelper::Reset() {

@@ -12,6 +12,8 @@
 // "misc/item.json" while the catalogue is empty; lookups are static and never load.
 class ItemHelper {
 public:
+    static constexpr const char* kCatalogueFile = "misc/item.json";
+
     ItemHelper();
 
     // Copy of the record stored under the decimal id text, or the default record.
@@ -24,6 +26,9 @@ public:
     // Adds the items of a catalogue text to the tables, in file order; false (tables unchanged) when it does
     // not parse. The constructor feeds it the content file.
     static bool LoadFromString(std::string_view text);
+    // Replaces the tables with a catalogue text (what a reload of the file changed on disk needs); false (tables
+    // unchanged) when it does not parse.
+    static bool ReloadFromString(std::string_view text);
     // Empties both tables (tests only).
     static void Reset();
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kLevelFile = "misc/level.json";
-
 struct FixedNpcRow {
     const char* level;
     const char* npc;
@@ -54,7 +52,7 @@ LevelSettingHelper::LevelSettingHelper() {
     if (_loaded || !levelSettingMap.empty()) {
         return;
     }
-    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(kLevelFile));
+    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(kCatalogueFile));
 }
 
 LevelSetting LevelSettingHelper::getLevelSetting(const std::string& levelId) {
@@ -75,7 +73,7 @@ std::vector<LevelNPCSetting> LevelSettingHelper::getNpcIsShowOnLevelSetting(cons
 bool LevelSettingHelper::LoadFromString(std::string_view text) {
     using namespace engine::json;
     rapidjson::Document document;
-    if (!parse(document, text, kLevelFile)) {
+    if (!parse(document, text, kCatalogueFile)) {
         return false;
     }
     if (document.IsObject()) {
@@ -109,6 +107,15 @@ bool LevelSettingHelper::LoadFromString(std::string_view text) {
     }
     _loaded = true;
     return true;
+}
+
+bool LevelSettingHelper::ReloadFromString(std::string_view text) {
+    rapidjson::Document document;
+    if (!engine::json::parse(document, text, kCatalogueFile)) {
+        return false;
+    }
+    Reset();
+    return LoadFromString(text);
 }
 
 void LevelSettingHelper::Reset() {

@@ -13,6 +13,8 @@
 // "misc/level.json" until a load has succeeded; lookups are static and never load.
 class LevelSettingHelper {
 public:
+    static constexpr const char* kCatalogueFile = "misc/level.json";
+
     LevelSettingHelper();
 
     static LevelSetting getLevelSetting(const std::string& levelId);
@@ -22,6 +24,9 @@ public:
     // Adds the levels of a catalogue text and then the fixed NPC table; false (tables unchanged) when it does
     // not parse. The constructor feeds it the content file.
     static bool LoadFromString(std::string_view text);
+    // Replaces the tables with a catalogue text (what a reload of the file changed on disk needs); false (tables
+    // unchanged) when it does not parse.
+    static bool ReloadFromString(std::string_view text);
     // Empties every table (tests only).
     static void Reset();
 

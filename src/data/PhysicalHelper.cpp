@@ -3,17 +3,13 @@
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
 
-namespace {
-constexpr const char* kPhysicalFile = "misc/physical.json";
-} // namespace
-
 std::map<int, PhysicalSetting> PhysicalHelper::phySettingMap;
 
 PhysicalHelper::PhysicalHelper() {
     if (!phySettingMap.empty()) {
         return;
     }
-    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(kPhysicalFile));
+    LoadFromString(engine::FileUtils::getInstance().getStringFromFile(kCatalogueFile));
 }
 
 PhysicalSetting PhysicalHelper::getPhysicalSetting(int kbid) {
@@ -24,7 +20,7 @@ PhysicalSetting PhysicalHelper::getPhysicalSetting(int kbid) {
 bool PhysicalHelper::LoadFromString(std::string_view text) {
     using namespace engine::json;
     rapidjson::Document document;
-    if (!parse(document, text, kPhysicalFile)) {
+    if (!parse(document, text, kCatalogueFile)) {
         return false;
     }
     for (const auto& entry : getArray(document, "info").GetArray()) {
@@ -45,6 +41,15 @@ bool PhysicalHelper::LoadFromString(std::string_view text) {
         phySettingMap[getInt(entry, "kbid")] = std::move(s);
     }
     return true;
+}
+
+bool PhysicalHelper::ReloadFromString(std::string_view text) {
+    rapidjson::Document document;
+    if (!engine::json::parse(document, text, kCatalogueFile)) {
+        return false;
+    }
+    Reset();
+    return LoadFromString(text);
 }
 
 void PhysicalHelper::Reset() {

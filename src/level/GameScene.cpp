@@ -183,8 +183,12 @@ bool GameScene::LoadLevel(const std::string& levelKey, const std::string& npcId)
 }
 
 void GameScene::LoadSpriteCache() {
+    // The files do not change between levels: the first level loads them and the later ones keep them (a host
+    // watching the files replaces them when one changes on disk, keeping a file's last shapes that read).
     engine::BodyShapeCache& shapes = engine::BodyShapeCache::getInstance();
-    shapes.reset();
+    if (shapes.size() > 0) {
+        return;
+    }
     for (const char* file : kBodyDefinitions) {
         if (!shapes.addShapesWithFile(file)) {
             engine::logAt(engine::LogLevel::Warning, "GameScene: body definitions %s not loaded", file);

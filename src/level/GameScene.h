@@ -133,6 +133,7 @@ public:
     // Load steps; LoadLevel is false (a log line says why) when the map cannot be read, and then leaves the
     // layer empty.
     bool LoadLevel(const std::string& levelKey, const std::string& npcId);
+    // The body definitions, loaded by the first level of the process.
     void LoadSpriteCache();
     void LoadPlayer();
     void LoadMoney();

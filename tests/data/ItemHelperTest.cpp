@@ -180,4 +180,17 @@ TEST_F(ItemHelperTest, CatalogueNestedTooDeepLeavesTheTableEmptyWithALogLine) {
     EXPECT_THAT(warnings[0], ::testing::HasSubstr("nested deeper than"));
 }
 
+TEST_F(ItemHelperTest, ReloadReplacesRecordsAndListsAndABrokenTextKeepsThem) {
+    ASSERT_TRUE(ItemHelper::LoadFromString(R"({"3": {"name": "old", "region": "tapir", "sell_location": "mall"},
+        "4": {"name": "gone", "region": "tapir", "sell_location": "mall"}})"));
+    ASSERT_TRUE(ItemHelper::ReloadFromString(R"({"3": {"name": "new", "region": "tapir", "sell_location": "mall"}})"));
+    EXPECT_EQ(ItemHelper::getItemSetting("3").name, "new");
+    EXPECT_EQ(ItemHelper::getItemSetting("4").name, ItemSetting{}.name);
+    EXPECT_THAT(ItemHelper::getitemList("tapir-mall"), ElementsAre(3));
+
+    EXPECT_FALSE(ItemHelper::ReloadFromString("{\"3\": "));
+    EXPECT_EQ(ItemHelper::getItemSetting("3").name, "new");
+    EXPECT_THAT(ItemHelper::getitemList("tapir-mall"), ElementsAre(3));
+}
+
 } // namespace

@@ -114,4 +114,18 @@ TEST_F(LevelSettingHelperTest, ConstructorReadsTheContentFile) {
     EXPECT_EQ(LevelSettingHelper::getLevelSetting("tapir-2").id, "tapir-2");
 }
 
+TEST_F(LevelSettingHelperTest, ReloadReplacesTheTablesAndABrokenTextKeepsThem) {
+    ASSERT_TRUE(LevelSettingHelper::LoadFromString(R"({"tapir-1": {"section": "tapir", "name": "old"},
+        "tapir-2": {"section": "tapir"}})"));
+    ASSERT_TRUE(LevelSettingHelper::ReloadFromString(R"({"tapir-1": {"section": "tapir", "name": "new"}})"));
+    EXPECT_EQ(LevelSettingHelper::getLevelSetting("tapir-1").name, "new");
+    EXPECT_EQ(LevelSettingHelper::getLevelSetting("tapir-2").id, "");
+    EXPECT_THAT(LevelSettingHelper::getPlanetLevel("tapir"), ElementsAre("tapir-1"));
+    EXPECT_EQ(rows("prairie-3").size(), 2u) << "the fixed table once, not once a load";
+
+    EXPECT_FALSE(LevelSettingHelper::ReloadFromString(R"({"tapir-1": {"section": )"));
+    EXPECT_EQ(LevelSettingHelper::getLevelSetting("tapir-1").name, "new");
+    EXPECT_EQ(rows("prairie-3").size(), 2u);
+}
+
 } // namespace

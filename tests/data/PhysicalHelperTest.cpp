@@ -65,4 +65,16 @@ TEST_F(PhysicalHelperTest, ConstructorLoadsOnceAndRetriesWhileEmpty) {
     EXPECT_EQ(PhysicalHelper::getPhysicalSetting(1).picture, "a.png");
 }
 
+TEST_F(PhysicalHelperTest, ReloadReplacesTheTableAndABrokenTextKeepsIt) {
+    ASSERT_TRUE(PhysicalHelper::LoadFromString(R"({"info": [{"kbid": 1, "picture": "a.png"}, {"kbid": 2,
+        "picture": "b.png"}]})"));
+    ASSERT_TRUE(PhysicalHelper::ReloadFromString(R"({"info": [{"kbid": 1, "picture": "c.png"}]})"));
+    EXPECT_EQ(PhysicalHelper::getPhysicalSetting(1).picture, "c.png");
+    EXPECT_EQ(PhysicalHelper::getPhysicalSetting(2).picture, "");
+
+    EXPECT_FALSE(PhysicalHelper::ReloadFromString(R"({"info": [{"kbid": 1, "pic)"));
+    EXPECT_FALSE(PhysicalHelper::ReloadFromString(""));
+    EXPECT_EQ(PhysicalHelper::getPhysicalSetting(1).picture, "c.png");
+}
+
 } // namespace

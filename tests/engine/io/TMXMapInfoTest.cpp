@@ -93,6 +93,7 @@ TEST_F(TMXMapInfoTest, ExternalTilesetsResolveAgainstTheMapAndOffsetTheirGids) {
     const TMXTilesetInfo& props = map->getTilesets()[1];
     EXPECT_EQ(props.firstGid, 9u);
     EXPECT_EQ(props.source, "tmx/tilesets/props.tsx");
+    EXPECT_TRUE(ground.readable && props.readable);
     EXPECT_EQ(props.name, "props");
     EXPECT_EQ(props.imageSource, "tmx/tilesets/props.png") << "relative to the tileset file";
     EXPECT_EQ(props.tileWidth, 64);
@@ -132,6 +133,7 @@ TEST_F(TMXMapInfoTest, AnUnreadableTilesetIsLoggedAndTheMapStillLoads) {
         RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(mapXml(tileset + kCsvLayer), kFixtures + "tmx/level/");
         ASSERT_TRUE(map) << tileset;
         ASSERT_EQ(map->getTilesets().size(), 1u);
+        EXPECT_FALSE(map->getTilesets()[0].readable) << tileset;
         EXPECT_TRUE(map->getTileProperties().empty());
         EXPECT_EQ(map->getLayers().size(), 1u);
         EXPECT_TRUE(log.contains("tileset")) << tileset;

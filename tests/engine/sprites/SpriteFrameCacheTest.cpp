@@ -200,6 +200,42 @@ TEST_F(SpriteSheetFilesTest, AWrongKeyLoadsNoFrames) {
     EXPECT_EQ(loadedRed(), 30);
 }
 
+TEST_F(SpriteSheetFilesTest, ReloadTakesTheNewListAndTextureAndKeepsTheOldOnesWhenTheyNoLongerRead) {
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    FileUtils::getInstance().createDirectories(_dir + "images");
+    writeSheet("");
+    writePNG("images/hero.png", 30);
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("images/hero.plist"));
+    EXPECT_EQ(cache.getTextureFileOfList("images/hero.plist"), _dir + "images/hero.png");
+
+    // A repainted texture: addImage alone would return the cached one.
+    writePNG("images/hero.png", 40);
+    EXPECT_TRUE(cache.addSpriteFramesWithFile("images/hero.plist"));
+    EXPECT_EQ(loadedRed(), 30);
+    EXPECT_TRUE(cache.reloadSpriteFramesWithFile("images/hero.plist"));
+    EXPECT_EQ(loadedRed(), 40);
+
+    // A list that no longer reads, then a texture that no longer decodes: the frames of the last good load stay.
+    testimages::writeText(_dir + "images/hero.plist", "<plist><dict><key>frames</key>");
+    EXPECT_FALSE(cache.reloadSpriteFramesWithFile("images/hero.plist"));
+    EXPECT_EQ(loadedRed(), 40);
+    writeSheet("");
+    testimages::writeText(_dir + "images/hero.png", "half a png");
+    EXPECT_FALSE(cache.reloadSpriteFramesWithFile("images/hero.plist"));
+    EXPECT_EQ(loadedRed(), 40);
+
+    // A list whose frames were renamed: the old names go.
+    testimages::writeText(_dir + "images/hero.plist", plist(R"(<key>walk_01.png</key><dict>
+  <key>frame</key><string>{{0,0},{8,8}}</string></dict>)",
+                                                            2));
+    writePNG("images/hero.png", 50);
+    EXPECT_TRUE(cache.reloadSpriteFramesWithFile("images/hero.plist"));
+    EXPECT_EQ(loadedRed(), -1);
+    ASSERT_NE(cache.getSpriteFrameByName("walk_01.png"), nullptr);
+    EXPECT_EQ(cache.getSpriteFrameByName("walk_01.png")->getTexture()->getPixels()[0], 50);
+    EXPECT_EQ(cache.getSpriteFrameCount(), 1u);
+}
+
 TEST_F(SpriteSheetFilesTest, MissingListOrTextureFails) {
     EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("images/none.plist"));
     FileUtils::getInstance().createDirectories(_dir + "images");
