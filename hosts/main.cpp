@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     } else if (!previewName.empty()) {
 #if KOBORU_HAS_GAME
         if (!preview::PreviewApplication::isKnownName(previewName)) {
-            std::fprintf(stderr, "koboru: unknown preview %s (the README lists the names)\n", previewName.c_str());
+            std::fprintf(stderr, "koboru: unknown preview %s (names: %s)\n", previewName.c_str(),
+                         preview::PreviewApplication::knownNames().c_str());
             return 2;
         }
         chosen = std::make_unique<preview::PreviewApplication>(previewName);

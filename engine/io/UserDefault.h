@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/io/StoreFile.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace engine {
 
@@ -56,9 +56,9 @@ public:
     bool beginTransaction();
     bool commitTransaction();
 
-    bool isOpen() const { return _db != nullptr; }
+    bool isOpen() const { return _file.handle() != nullptr; }
     // Open, but every write is refused.
-    bool isReadOnly() const { return _db != nullptr && _readOnly; }
+    bool isReadOnly() const { return isOpen() && _file.isReadOnly(); }
     // Why the store is not open, is read-only, or why the last failed write failed.
     const std::string& getError() const { return _error; }
 
@@ -68,17 +68,9 @@ public:
 
 private:
     UserDefault(const std::string& path, Access access);
-    void openForGame();
-    // SQLite's result code; on failure _db may still hold a handle for the error message.
-    int openReadWrite();
-    int openReadOnly();
-    int openWith(const std::string& name, int flags);
-    int checkDatabase();
-    std::string reasonFor(int rc) const;
+    sqlite3* db() const { return _file.handle(); }
     // Moves the damaged store aside and opens a new one; false when no store is open afterwards.
     bool replaceDamaged(const std::string& reason);
-    std::string asideName() const;
-    void close();
     // Notes a failed statement; a damaged store found outside a transaction is replaced at once.
     void noteFailure(int rc, const std::string& what);
     void notifyReplaced();
@@ -86,12 +78,11 @@ private:
     int upsert(const std::string& key, const std::string& value);
     bool writeValue(const std::string& key, const std::string& value);
 
-    std::string _path;
-    sqlite3* _db = nullptr;
-    bool _readOnly = false;
+    StoreFile _file;
     std::string _error;
     int _transactionDepth = 0;
     bool _transactionFailed = false;
+    // Damage met inside a transaction: the store is set aside once the transaction has ended.
     bool _damageFound = false;
     std::string _damage;
 };

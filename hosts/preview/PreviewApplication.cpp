@@ -1,45 +1,10 @@
 #include "preview/PreviewApplication.h"
 
-#include "data/ItemHelper.h"
-#include "data/LanguageHelper.h"
-#include "data/LevelSettingHelper.h"
-#include "data/Util.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-#include "level/GameScene.h"
-#include "level/LevelGenerator.h"
-#include "record/GameRecord.h"
-#include "record/TimeStamp.h"
-#include "sample/EngineSample.h"
-#include "screens/CollectionView.h"
-#include "screens/CraftView.h"
-#include "screens/DailyQuest.h"
-#include "screens/DressRoom.h"
-#include "screens/InterstellarDressRoom.h"
-#include "screens/Planet.h"
-#include "screens/PlanetSetting.h"
-#include "screens/Room.h"
-#include "screens/RoomEditor.h"
-#include "screens/ShopConstants.h"
-#include "screens/ShopView.h"
-#include "screens/StarMap.h"
-#include "story/QuestManager.h"
-#include "story/StoryHelper.h"
-#include "story/TalkScene.h"
-#include "ui/BagViewDialog.h"
-#include "ui/CraftViewDialog.h"
-#include "ui/Dialog.h"
-#include "ui/DressViewDialog.h"
-#include "ui/EditBoxDialog.h"
-#include "ui/LevelViewDialog.h"
-#include "ui/MaskHint.h"
+#include "preview/PreviewMakers.h"
 
-#include <array>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,352 +14,69 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kTalkPrefix = "talk:";
-constexpr const char* kDialogPrefix = "dialog:";
-constexpr const char* kHintName = "hint";
-constexpr const char* kPlanetPrefix = "planet:";
-constexpr const char* kStarMapName = "starmap";
-// The dressing rooms, over an empty scene as over the home room; leaving records "<name>:finished".
-constexpr const char* kDressRoomName = "dressroom";
-constexpr const char* kMallName = "mall";
-constexpr int kDressRoomZ = 4;
-constexpr const char* kShopPrefix = "shop:";
-constexpr const char* kCraftPrefix = "craft:";
-constexpr int kStarMapZ = 4; // as over the home room
-constexpr const char* kCollectionName = "collection";
-constexpr int kCollectionZ = 4;
-constexpr const char* kDailyName = "daily";
-constexpr int kDailyZ = 4; // as over the home room
-// The clock's answer is awaited this long (seconds) before the screen opens without a time.
-constexpr float kDailyClockWait = 5.0f;
-constexpr float kDailyClockPoll = 0.1f;
-constexpr int kDailyWatchedVideoQuest = 1;
-// Tutorial steps a player past the tutorial has seen, so the planet map opens without them.
-constexpr std::array<const char*, 4> kTutorialSteps{"begin1-1", "begin2-1", "begin2-2", "begin4-1"};
-// Quests finished so the board shows the hints of their chains (the first is the tutorial's board quest).
-constexpr std::array<const char*, 4> kFinishedQuests{"mission-begin2-1", "mission10-1", "tapirmission1-1",
-                                                     "japanmission1-1"};
-constexpr const char* kRoomName = "room";
-constexpr const char* kRoomEditorName = "room-editor";
-constexpr std::array<const char*, 6> kDialogKinds{"plain", "dress", "craft", "level", "bag", "edit"};
-constexpr const char* kResultKey = "preview";
-
-// What the previews show: a dress, a craftable item and a level point of the shipped catalogues.
-constexpr const char* kDressItem = "30130";
-constexpr const char* kCraftItem = "1008";
-constexpr const char* kBagItem = "2001";
-constexpr const char* kLevel = "tapir-1";
-// Around the sample scene's button.
-constexpr Rect kHintRect{30, 160, 120, 40};
-const Color4B kBackground{205, 214, 226, 255};
-
-bool startsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
-// The id after a prefix; empty when the name has another prefix or none after it.
-std::string idAfter(const std::string& name, const char* prefix) {
-    return startsWith(name, prefix) ? name.substr(std::char_traits<char>::length(prefix)) : "";
-}
-
-std::string dialogKind(const std::string& name) {
-    return startsWith(name, kDialogPrefix) ? name.substr(std::char_traits<char>::length(kDialogPrefix)) : "";
-}
-
-void record(const std::string& result) {
-    log("preview: %s", result.c_str());
-    UserDefault::getInstance().setStringForKey(kResultKey, result);
-}
-
-std::string planetId(const std::string& name) {
-    return startsWith(name, kPlanetPrefix) ? name.substr(std::char_traits<char>::length(kPlanetPrefix)) : "";
-}
-
-// The planet map of a trip drawn as the star map draws it, for a player past the tutorial; the level a point
-// opens is recorded as "planet:level:<key>".
-Scene* makePlanet(const std::string& id) {
-    Koboru::GameRecord& save = Koboru::GameRecord::getInstance();
-    for (const char* step : kTutorialSteps) {
-        save.SetSystemItemCount(step, 1);
-    }
-    for (const char* quest : kFinishedQuests) {
-        QuestManager::getInstance().UpdateQuestStatus(quest, quest_status::kFinished);
-    }
-    Koboru::Planet::setLevelSceneFactory([](const std::string& levelKey, const std::string& npcId) {
-        record("planet:level:" + levelKey);
-        return Koboru::GameScene::createScene(levelKey, npcId);
-    });
-    Koboru::Planet* planet = Koboru::Planet::create();
-    planet->SetLevel(Koboru::LevelGenerator::getInstance().getRandomLevel(id));
-    planet->SetPlanetID(id);
-    Scene* scene = Scene::create();
-    scene->addChild(planet);
-    return scene;
-}
-
-// The shop or the workshop of `id` as a talk opens it inside a level run: the level scene's seed drawn as a level
-// load draws it. Leaving is recorded as "shop:left" or "craft:left".
-void showShopScreen(Scene* scene, const std::string& name) {
-    Koboru::GameScene::getInstance()->setSeed(Random::shared().next() & INT32_MAX);
-    if (const std::string id = idAfter(name, kShopPrefix); !id.empty()) {
-        Koboru::ShopView* shop = Koboru::ShopView::create();
-        shop->SetShopID(id);
-        shop->setFinishCallBack([](Koboru::ShopView*) { record("shop:left"); });
-        scene->addChild(shop);
-        return;
-    }
-    Koboru::CraftView* workshop = Koboru::CraftView::create();
-    workshop->SetCraftID(idAfter(name, kCraftPrefix));
-    workshop->setFinishCallBack([](Koboru::CraftView*) { record("craft:left"); });
-    scene->addChild(workshop);
-}
-
-// The daily quests screen as the home room opens it once the clock has answered: the daily hook first, then the
-// screen stamping a due check-in. The player has watched one rewarded video today, so one quest can be collected.
-// Without an answer in time the screen opens as it is, showing "??:??".
-Scene* makeDaily() {
-    Scene* scene = Scene::create();
-    scene->addChild(LayerColor::create(kBackground), -1);
-    auto waited = std::make_shared<float>(0.0f);
-    scene->schedule(
-        [scene, waited](float dt) {
-            *waited += dt;
-            const bool synced = Koboru::TimeStamp::getInstance().Get() != 0;
-            if (!synced && *waited < kDailyClockWait) {
-                return;
+// The row a name picks, with the argument it gives the row's maker; null for an unknown name.
+const PreviewMaker* findMaker(const std::string& name, std::string& argument) {
+    for (const PreviewMaker& maker : previewMakers()) {
+        if (!maker.argument) {
+            if (name == maker.name) {
+                argument.clear();
+                return &maker;
             }
-            scene->unschedule("preview.daily");
-            Koboru::GameRecord& save = Koboru::GameRecord::getInstance();
-            if (synced) {
-                save.TimeStempUpdatedHook();
-                save.UpdateDailyQuest(kDailyWatchedVideoQuest, 1);
-                save.SaveTimeRecord();
+            continue;
+        }
+        if (name.rfind(maker.name, 0) != 0) {
+            continue;
+        }
+        argument = name.substr(std::char_traits<char>::length(maker.name));
+        if (maker.choices) {
+            const std::vector<std::string> choices = maker.choices();
+            if (std::find(choices.begin(), choices.end(), argument) != choices.end()) {
+                return &maker;
             }
-            log("preview: daily opens %s network time", synced ? "with" : "without");
-            Koboru::DailyQuest* daily = Koboru::DailyQuest::create();
-            daily->setFinishCallBack([](Koboru::DailyQuest*) { record("daily:finished"); });
-            scene->addChild(daily, kDailyZ);
-            if (synced && !save.dailyBonusIsGet) {
-                daily->JumpToDailyBonus();
-            }
-        },
-        kDailyClockPoll, "preview.daily");
-    return scene;
-}
-
-void showTalk(Scene* scene, const std::string& talkId) {
-    Koboru::TalkScene* talk = Koboru::TalkScene::create();
-    talk->setCallBack([](Koboru::TalkScene* t) { log("preview: talk %s ended", t->getCurrentTalkId().c_str()); });
-    scene->addChild(talk);
-    std::vector<TalkSetting> lines;
-    if (QuestManager::getInstance().getQuestTalkSetting(talkId, lines)) {
-        talk->setQuestKey(talkId);
-        return;
-    }
-    // A story key is "<first>-<second>"; the part after the last dash is the second.
-    const size_t dash = talkId.rfind('-');
-    if (dash == std::string::npos) {
-        log("preview: %s is neither a quest talk nor a story key", talkId.c_str());
-    }
-    talk->setStoryKey(StoryHelper::kStoryFile, talkId.substr(0, dash),
-                      dash == std::string::npos ? std::string() : talkId.substr(dash + 1));
-    talk->Show();
-}
-
-// Every button of a dialog records itself under the dialog's kind.
-void recordButtons(Dialog* dialog, const std::string& kind) {
-    dialog->setYesButtonCallBack([kind](Dialog*) { record("dialog:" + kind + ":yes"); });
-    dialog->setNoButtonCallBack([kind](Dialog*) { record("dialog:" + kind + ":no"); });
-}
-
-Dialog* makeDialog(const std::string& kind) {
-    if (kind == "plain") {
-        Dialog* dialog = Dialog::create();
-        dialog->setInfo(LanguageHelper::getString("enter_name"));
-        recordButtons(dialog, kind);
-        return dialog;
-    }
-    if (kind == "dress") {
-        const ItemSetting item = ItemHelper::getItemSetting(kDressItem);
-        DressViewDialog* dialog = DressViewDialog::create();
-        dialog->setFrameName(item.picture);
-        // The cost as the mall's dialog words it.
-        dialog->setTitleAndDesc(item.name,
-                                Util::GetConditionString(item.material_mall, shop_view::kCostSeparator, false));
-        recordButtons(dialog, kind);
-        dialog->setTryButtonCallBack([](Dialog*) { record("dialog:dress:try"); });
-        return dialog;
-    }
-    if (kind == "craft") {
-        const ItemSetting item = ItemHelper::getItemSetting(kCraftItem);
-        CraftViewDialog* dialog = CraftViewDialog::create();
-        dialog->setFrameName(item.picture);
-        dialog->setTitleAndDesc(item.name, Util::GetConditionString(item.material, shop_view::kCostSeparator, false));
-        recordButtons(dialog, kind);
-        return dialog;
-    }
-    if (kind == "level") {
-        const LevelSetting level = LevelSettingHelper::getLevelSetting(kLevel);
-        LevelViewDialog* dialog = LevelViewDialog::create();
-        dialog->setTitleAndDesc(level.name, LanguageHelper::getString("level_info_regular_reward"));
-        dialog->setFrameName(ItemHelper::getItemSetting(level.item1).picture,
-                             ItemHelper::getItemSetting(level.item2).picture,
-                             ItemHelper::getItemSetting(level.item3).picture);
-        // The first reward as one already seen, the others still unknown.
-        dialog->setBlackFrame(false, true, true);
-        recordButtons(dialog, kind);
-        return dialog;
-    }
-    if (kind == "bag") {
-        const ItemSetting item = ItemHelper::getItemSetting(kBagItem);
-        BagViewDialog* dialog = BagViewDialog::create();
-        dialog->setFrameName(item.picture);
-        dialog->setInfo(item.name);
-        recordButtons(dialog, kind);
-        return dialog;
-    }
-    if (kind == "edit") {
-        EditBoxDialog* dialog = EditBoxDialog::create();
-        dialog->SetDefaultValue(LanguageHelper::getString("enter_name"), LanguageHelper::getString("enter_name"), "");
-        dialog->setYesButtonCallBack(
-            [](Dialog* d) { record("dialog:edit:yes:" + static_cast<EditBoxDialog*>(d)->GetString()); });
-        dialog->setNoButtonCallBack([](Dialog*) { record("dialog:edit:no"); });
-        return dialog;
-    }
-    return nullptr;
-}
-
-// A furnished room to look at: the basic wallpaper, two pieces of furniture and a flowerpot placed, one more of
-// each kind and some food in the bag, energy for the rocket, and the room's and the editor's tutorial talks seen.
-void furnishRoom() {
-    Koboru::GameRecord& record = Koboru::GameRecord::getInstance();
-    record.roomWallpaper = 10001;
-    record.bag[10001] = {10001, 1, 0};
-    record.bag[20001] = {20001, 1, 1};
-    record.bag[20004] = {20004, 1, 1};
-    record.bag[20005] = {20005, 1, 0};
-    record.bag[1007] = {1007, 2, 1};
-    record.bag[21000] = {21000, 3, 0};
-    record.roomLayout = {{20001, 160, 59}, {20004, 380, 59}, {1007, 200, 112}};
-    record.battery = 3;
-    for (const char* seen : {"begin4-1", "begin5-1", "begin5-2", "begin5-3"}) {
-        record.SetSystemItemCount(seen, 1);
-    }
-}
-
-Scene* roomScene(bool editing) {
-    furnishRoom();
-    Scene* scene = Koboru::Room::createScene();
-    if (editing) {
-        for (Node* child : scene->getChildren()) {
-            if (auto* room = dynamic_cast<Koboru::Room*>(child)) {
-                room->getEditor()->enableEditorMode(true);
-            }
+        } else if (!argument.empty()) {
+            return &maker;
         }
     }
-    return scene;
+    return nullptr;
 }
 
 } // namespace
 
 bool PreviewApplication::isKnownName(const std::string& name) {
-    if (name == kHintName || name == kStarMapName || name == kRoomName || name == kRoomEditorName ||
-        name == kCollectionName || name == kDressRoomName || name == kMallName || name == kDailyName ||
-        (startsWith(name, kTalkPrefix) && name.size() > std::char_traits<char>::length(kTalkPrefix))) {
-        return true;
-    }
-    if (!idAfter(name, kShopPrefix).empty() || !idAfter(name, kCraftPrefix).empty()) {
-        return true;
-    }
-    if (Koboru::getPlanetTable().count(planetId(name)) != 0) {
-        return true;
-    }
-    const std::string kind = dialogKind(name);
-    for (const char* known : kDialogKinds) {
-        if (kind == known) {
-            return true;
+    std::string argument;
+    return findMaker(name, argument) != nullptr;
+}
+
+std::string PreviewApplication::knownNames() {
+    std::string names;
+    for (const PreviewMaker& maker : previewMakers()) {
+        if (!names.empty()) {
+            names += ", ";
+        }
+        names += maker.name;
+        if (!maker.argument) {
+            continue;
+        }
+        if (!maker.choices) {
+            names += maker.argument;
+            continue;
+        }
+        const std::vector<std::string> choices = maker.choices();
+        for (size_t i = 0; i < choices.size(); ++i) {
+            names += (i == 0 ? "" : "|") + choices[i];
         }
     }
-    return false;
+    return names;
 }
 
 bool PreviewApplication::RunFirstScene() {
-    if (!isKnownName(_name)) {
+    std::string argument;
+    const PreviewMaker* maker = findMaker(_name, argument);
+    if (!maker) {
         log("preview: unknown name %s", _name.c_str());
         return false;
     }
-    Director& director = Director::getInstance();
-
-    if (_name == kHintName) {
-        // Over the sample scene, so the touch the hint lets through presses the button under it.
-        Scene* scene = sample::createEngineSampleScene();
-        if (MaskHint* hint = MaskHint::create(kHintRect)) {
-            hint->setFinishCallBack([](MaskHint*) { record("hint:finished"); });
-            scene->addChild(hint, 100);
-        }
-        director.runWithScene(scene);
-        return true;
-    }
-
-    if (startsWith(_name, kPlanetPrefix)) {
-        director.runWithScene(makePlanet(planetId(_name)));
-        return true;
-    }
-
-    if (_name == kStarMapName) {
-        // Over an empty scene, as the home room opens it; the trip's start hook is recorded.
-        Scene* scene = Scene::create();
-        scene->addChild(LayerColor::create(kBackground), -1);
-        Koboru::StarMap* map = Koboru::StarMap::create();
-        map->setStartPreHook(
-            [](Koboru::StarMap*) { record("starmap:trip:" + std::to_string(Koboru::StarMap::getStartPage())); });
-        scene->addChild(map, kStarMapZ);
-        director.runWithScene(scene);
-        return true;
-    }
-
-    if (_name == kRoomName || _name == kRoomEditorName) {
-        director.runWithScene(roomScene(_name == kRoomEditorName));
-        return true;
-    }
-
-    if (_name == kCollectionName) {
-        // Over an empty scene, as the home room opens it; closing it is recorded.
-        Scene* scene = Scene::create();
-        scene->addChild(LayerColor::create(kBackground), -1);
-        Koboru::CollectionView* book = Koboru::CollectionView::create();
-        book->setFinishCallBack([](Koboru::CollectionView*) { record("collection:finished"); });
-        scene->addChild(book, kCollectionZ);
-        director.runWithScene(scene);
-        return true;
-    }
-
-    if (_name == kDressRoomName || _name == kMallName) {
-        Scene* scene = Scene::create();
-        scene->addChild(LayerColor::create(kBackground), -1);
-        Koboru::DressRoom* room =
-            _name == kMallName ? Koboru::InterstellarDressRoom::create() : Koboru::DressRoom::create();
-        room->setFinishCallBack([name = _name](Koboru::DressRoom*) { record(name + ":finished"); });
-        scene->addChild(room, kDressRoomZ);
-        director.runWithScene(scene);
-        return true;
-    }
-
-    if (_name == kDailyName) {
-        director.runWithScene(makeDaily());
-        return true;
-    }
-
-    Scene* scene = Scene::create();
-    scene->addChild(LayerColor::create(kBackground), -1);
-    if (startsWith(_name, kShopPrefix) || startsWith(_name, kCraftPrefix)) {
-        showShopScreen(scene, _name);
-    } else if (startsWith(_name, kTalkPrefix)) {
-        showTalk(scene, _name.substr(std::char_traits<char>::length(kTalkPrefix)));
-    } else if (Dialog* dialog = makeDialog(dialogKind(_name))) {
-        scene->addChild(dialog);
-    }
-    director.runWithScene(scene);
+    Director::getInstance().runWithScene(maker->make(argument));
     return true;
 }
 
