@@ -17,6 +17,8 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -56,6 +58,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +71,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,9 +136,54 @@ struct Figures {
 std::map<std::string, Figures> results;
 // Pixels filled per frame over the frame's pixels, averaged over every frame the null renderer drew.
 double overdraw = 0.0;
+std::vector<std::pair<double, std::string>> largestFills;
+constexpr size_t kFillsShown = 8;
 
-// The null renderer, summing the device-pixel area of every quad it is given (scissors aside): the fill the
-// rasteriser would do.
+// The part of a convex quad inside the design rectangle [0, w] x [0, h], by clipping its outline against each
+// edge in turn; the rasteriser fills only that part.
+double visibleArea(const std::array<engine::QuadVertex, 4>& quad, float w, float h) {
+    // The quad's corners go bottom-left, bottom-right, top-left, top-right; the outline visits them in turn.
+    std::vector<engine::Vec2> outline = {
+        {quad[0].x, quad[0].y}, {quad[1].x, quad[1].y}, {quad[3].x, quad[3].y}, {quad[2].x, quad[2].y}};
+    const auto clip = [&outline](auto inside, auto cross) {
+        std::vector<engine::Vec2> kept;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const engine::Vec2 a = outline[i];
+            const engine::Vec2 b = outline[(i + 1) % outline.size()];
+            if (inside(a)) {
+                kept.push_back(a);
+            }
+            if (inside(a) != inside(b)) {
+                kept.push_back(cross(a, b));
+            }
+        }
+        outline = std::move(kept);
+    };
+    const auto atX = [](float x) {
+        return [x](engine::Vec2 a, engine::Vec2 b) {
+            return engine::Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](float y) {
+        return [y](engine::Vec2 a, engine::Vec2 b) {
+            return engine::Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+        };
+    };
+    clip([](engine::Vec2 v) { return v.x >= 0.0f; }, atX(0.0f));
+    clip([w](engine::Vec2 v) { return v.x <= w; }, atX(w));
+    clip([](engine::Vec2 v) { return v.y >= 0.0f; }, atY(0.0f));
+    clip([h](engine::Vec2 v) { return v.y <= h; }, atY(h));
+    double twice = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const engine::Vec2 a = outline[i];
+        const engine::Vec2 b = outline[(i + 1) % outline.size()];
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return std::abs(twice) / 2.0;
+}
+
+// The null renderer, summing the device pixels every quad covers inside the frame (scissors aside): the fill
+// the rasteriser does. Quads drawn into render textures are left out; the level draws none.
 class FillCountingRenderer : public engine::NullRenderer {
 public:
     void beginFrame() override {
@@ -143,19 +192,40 @@ public:
     }
     void submit(const engine::QuadCommand& command) override {
         NullRenderer::submit(command);
-        const auto& q = command.quad;
-        const double area =
-            std::abs(double(q[1].x - q[0].x) * (q[2].y - q[0].y) - double(q[1].y - q[0].y) * (q[2].x - q[0].x));
         const engine::Size design = engine::Director::getInstance().getDesignResolutionSize();
-        if (design.width > 0 && design.height > 0) {
-            _pixels += area * (kFrameWidth / design.width) * (kFrameHeight / design.height);
+        if (_offscreen > 0 || design.width <= 0 || design.height <= 0) {
+            return;
         }
+        const double pixels = visibleArea(command.quad, design.width, design.height) * (kFrameWidth / design.width) *
+                              (kFrameHeight / design.height);
+        _pixels += pixels;
+        _byPicture[command.texture ? command.texture->getPath() : std::string()] += pixels;
+    }
+    void beginRenderTexture(engine::RenderTexture& target, const engine::Color4F* clear) override {
+        NullRenderer::beginRenderTexture(target, clear);
+        ++_offscreen;
+    }
+    void endRenderTexture() override {
+        NullRenderer::endRenderTexture();
+        --_offscreen;
     }
     double overdraw() const { return _frames ? _pixels / (double(_frames) * kFrameWidth * kFrameHeight) : 0.0; }
+    // Pictures by the frames' worth of pixels they fill per frame, largest first.
+    std::vector<std::pair<double, std::string>> largestFills(size_t count) const {
+        std::vector<std::pair<double, std::string>> fills;
+        for (const auto& [path, pixels] : _byPicture) {
+            fills.emplace_back(_frames ? pixels / (double(_frames) * kFrameWidth * kFrameHeight) : 0.0, path);
+        }
+        std::sort(fills.rbegin(), fills.rend());
+        fills.resize(std::min(fills.size(), count));
+        return fills;
+    }
 
 private:
     double _pixels = 0.0;
     size_t _frames = 0;
+    int _offscreen = 0;
+    std::map<std::string, double> _byPicture;
 };
 
 bool loadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
@@ -394,6 +464,7 @@ void BM_LevelPlayNullRenderer(benchmark::State& state) {
     FillCountingRenderer renderer;
     playLevel(state, "null", renderer, nullptr, nullptr, [&renderer] { return renderer.getFrameQuadCount(); });
     overdraw = renderer.overdraw();
+    largestFills = renderer.largestFills(kFillsShown);
     state.counters["overdraw"] = overdraw;
 }
 
@@ -464,6 +535,10 @@ int main(int argc, char** argv) {
         std::printf("null renderer, %zu frames in %lld plays\n", f.frames, static_cast<long long>(f.plays));
         printFigures("  update", f.update, updateAim);
         printFigures("  frame with nothing drawn", f.frame, "none, for comparison");
+        std::printf("  the largest fills, frames' worth of pixels per frame:\n");
+        for (const auto& [share, path] : largestFills) {
+            std::printf("    %.2f %s\n", share, path.empty() ? "(no texture)" : path.c_str());
+        }
     }
     if (results.count("gl")) {
         const Figures& f = results["gl"];

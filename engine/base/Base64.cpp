@@ -1,6 +1,8 @@
 #include "engine/base/Base64.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace engine::base64 {
 
@@ -34,10 +36,26 @@ constexpr auto kPairs = makePairs();
 
 } // namespace
 
-std::string encode(const uint8_t* data, size_t length) {
-    std::string out((length + 2) / 3 * 4, '\0');
-    char* o = out.data();
+void encodeTo(const uint8_t* data, size_t length, char* out) {
+    char* o = out;
     size_t i = 0;
+    // Six bytes at a time from one eight-byte load: four pair lookups, one eight-character store. The load's two
+    // extra bytes are still unread input (never text already written), whatever the overlap allowed above.
+    for (; i + 8 <= length; i += 6) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        if constexpr (std::endian::native == std::endian::little) {
+            word = __builtin_bswap64(word);
+        }
+        const uint64_t v = word >> 16; // the six bytes, first byte highest
+        char text[8];
+        std::memcpy(text, kPairs[(v >> 36) & 0xFFF].data(), 2);
+        std::memcpy(text + 2, kPairs[(v >> 24) & 0xFFF].data(), 2);
+        std::memcpy(text + 4, kPairs[(v >> 12) & 0xFFF].data(), 2);
+        std::memcpy(text + 6, kPairs[v & 0xFFF].data(), 2);
+        std::memcpy(o, text, sizeof text);
+        o += 8;
+    }
     for (; i + 2 < length; i += 3) {
         const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
         const auto& high = kPairs[v >> 12];
@@ -58,6 +76,11 @@ std::string encode(const uint8_t* data, size_t length) {
         *o++ = i + 1 < length ? kAlphabet[(v >> 6) & 63] : '=';
         *o++ = '=';
     }
+}
+
+std::string encode(const uint8_t* data, size_t length) {
+    std::string out(encodedSize(length), '\0');
+    encodeTo(data, length, out.data());
     return out;
 }
 

@@ -315,6 +315,8 @@ private:
     float _elapsedTime = 0.0f;
 
     void createScenerySprites();
+    // Lets each row's copies draw only the pixel rows a player can see (SceneryCover).
+    void cutHiddenSceneryRows();
     // Moves the map by step pixels to the left (negative: right) and the world and rows with it.
     void scrollBy(float step);
     void updateCamera();

@@ -9,9 +9,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/ParticleSystemQuad.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "level/LevelMapStreamingConfig.h"
+#include "level/SceneryCover.h"
 
 #include <cstdio>
 #include <string>
@@ -112,12 +115,47 @@ void LevelMapHandler::LoadBackGround() {
         _mask->setPosition(0.0f, 0.0f);
         _mask->setContentSize({kMaskWidth, kMaskHeight});
     }
+    cutHiddenSceneryRows();
     _sceneryCallback = nullptr;
     if (_properties.bird) {
         _sceneryCallback = &LevelMapHandler::AddBirdEnvirment;
     }
     if (_properties.dinosaur) {
         _sceneryCallback = &LevelMapHandler::AddDinosaurEnvirment;
+    }
+}
+
+void LevelMapHandler::cutHiddenSceneryRows() {
+    const float viewWidth = engine::Director::getInstance().getVisibleSize().width;
+    std::vector<SceneryCover::Row> rows(kRows);
+    for (int row = 0; row < kRows; ++row) {
+        const auto& copies = _backgrounds[row];
+        engine::Texture2D* texture = copies[kCurrent] ? copies[kCurrent]->getTexture() : nullptr;
+        if (!texture || !texture->isValid()) {
+            continue;
+        }
+        SceneryCover::Row& r = rows[row];
+        r = SceneryCover::rowOf(*texture);
+        // The copies lie side by side at the bottom of the view, each as wide as the view or wider.
+        r.spansView = texture->getContentSize().width >= viewWidth;
+        for (const auto& copy : copies) {
+            r.spansView = r.spansView && copy && copy->getTexture() == texture && copy->getDisplayedOpacity() == 255 &&
+                          copy->getDisplayedColor() == engine::Color3B::WHITE && copy->getScaleX() == 1.0f &&
+                          copy->getScaleY() == 1.0f && copy->getRotation() == 0.0f && copy->getPositionY() == 0.0f;
+        }
+    }
+    const std::vector<SceneryCover::Drawn> drawn = SceneryCover::drawnRows(rows);
+    for (int row = 0; row < kRows; ++row) {
+        engine::Texture2D* texture = _backgrounds[row][kCurrent] ? _backgrounds[row][kCurrent]->getTexture() : nullptr;
+        if (rows[row].rows.height == 0 || !texture) {
+            continue;
+        }
+        // Always set, so a second load with another picture undoes an earlier cut.
+        for (auto& copy : _backgrounds[row]) {
+            if (copy && copy->getTexture() == texture) {
+                copy->setSpriteFrame(SceneryCover::frameOf(texture, drawn[row]));
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -215,5 +216,37 @@ TEST(RecordCipher, Base64FollowsTheStandardAlphabetAndPadding) {
     for (const auto& d : damaged) {
         const auto decoded = engine::base64::decode(d.text);
         EXPECT_EQ(std::string(decoded.begin(), decoded.end()), d.bytes) << d.text;
+    }
+}
+
+TEST(RecordCipher, Base64MatchesABitByBitEncoderAtEveryLengthAndInPlace) {
+    // Lengths around the six-byte groups and their tails; in place, the bytes lie at the tail of the text buffer.
+    const auto bitByBit = [](const std::string& bytes) {
+        constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string text;
+        for (size_t bit = 0; bit < bytes.size() * 8; bit += 6) {
+            int value = 0;
+            for (size_t b = bit; b < bit + 6; ++b) {
+                const bool set = b < bytes.size() * 8 && (static_cast<uint8_t>(bytes[b / 8]) >> (7 - b % 8)) & 1;
+                value = value * 2 + (set ? 1 : 0);
+            }
+            text += kAlphabet[value];
+        }
+        text.append((4 - text.size() % 4) % 4, '=');
+        return text;
+    };
+    engine::Random random(77);
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string bytes(length, '\0');
+        for (auto& ch : bytes) {
+            ch = static_cast<char>(random.next() % 256);
+        }
+        const std::string expected = bitByBit(bytes);
+        EXPECT_EQ(engine::base64::encode(bytes), expected) << "length " << length;
+        std::string buffer(engine::base64::encodedSize(length), '\0');
+        std::memcpy(buffer.data() + buffer.size() - length, bytes.data(), length);
+        engine::base64::encodeTo(reinterpret_cast<const uint8_t*>(buffer.data() + buffer.size() - length), length,
+                                 buffer.data());
+        EXPECT_EQ(buffer, expected) << "in place, length " << length;
     }
 }

@@ -1,5 +1,6 @@
 #include "SheetBuilder.h"
 
+#include "FrameTrim.h"
 #include "Plist.h"
 #include "PngEncoder.h"
 #include "SheetPacker.h"
@@ -11,6 +12,12 @@
 namespace content {
 
 namespace {
+
+struct Trimmed {
+    FrameTrim::Rect rect;
+    int width = 0; // the whole picture
+    int height = 0;
+};
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -24,12 +31,18 @@ bool SheetBuilder::build(const std::string& sheet, const std::vector<ArtSpec>& f
         _report.error(sheet, "sheet has no frames");
         return false;
     }
+    // Each frame is packed trimmed of its transparent margins: quads then cover only pixels that show.
     std::map<std::string, Image> painted;
+    std::map<std::string, Trimmed> trims;
     std::vector<SheetPacker::Item> items;
     for (const ArtSpec& spec : frames) {
-        Image image = _painter.paint(spec);
-        items.push_back({spec.name, image.width(), image.height(), 0, 0});
-        painted.emplace(spec.name, std::move(image));
+        const Image image = _painter.paint(spec);
+        const FrameTrim::Rect rect = FrameTrim::visibleRect(image.pixels().data(), image.width(), image.height());
+        Image trimmed(rect.width, rect.height);
+        trimmed.copyFrom(image, -rect.x, -rect.y);
+        items.push_back({spec.name, rect.width, rect.height, 0, 0});
+        painted.emplace(spec.name, std::move(trimmed));
+        trims.emplace(spec.name, Trimmed{rect, image.width(), image.height()});
     }
     int width = 0;
     int height = 0;
@@ -60,12 +73,15 @@ bool SheetBuilder::build(const std::string& sheet, const std::vector<ArtSpec>& f
         byName[item.name] = &item;
     }
     for (const auto& [name, item] : byName) {
+        const Trimmed& trim = trims.at(name);
+        const FrameTrim::Offset offset = FrameTrim::offsetOf(trim.rect, trim.width, trim.height);
         Plist frame = Plist::dict();
         frame.set("frame", Plist::string(plistRect(item->x, item->y, item->width, item->height)));
-        frame.set("offset", Plist::string(plistPoint(0, 0)));
+        frame.set("offset", Plist::string(plistPoint(offset.x, offset.y)));
         frame.set("rotated", Plist::boolean(false));
-        frame.set("sourceColorRect", Plist::string(plistRect(0, 0, item->width, item->height)));
-        frame.set("sourceSize", Plist::string(plistPoint(item->width, item->height)));
+        frame.set("sourceColorRect",
+                  Plist::string(plistRect(trim.rect.x, trim.rect.y, trim.rect.width, trim.rect.height)));
+        frame.set("sourceSize", Plist::string(plistPoint(trim.width, trim.height)));
         framesDict.set(name, std::move(frame));
     }
     Plist metadata = Plist::dict();

@@ -22,7 +22,8 @@ struct TextureOptions {
 };
 
 // Builds one sprite sheet: paints every frame, packs them, and writes the texture and its frame list (format 2:
-// "frame", "offset", "rotated", "sourceColorRect", "sourceSize"; frames untrimmed and unrotated).
+// "frame", "offset", "rotated", "sourceColorRect", "sourceSize"; frames trimmed of transparent margins
+// (FrameTrim), unrotated).
 class SheetBuilder {
 public:
     SheetBuilder(ArtPainter& painter, OutputTree& out, Report& report, TextureOptions options)
