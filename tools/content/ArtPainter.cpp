@@ -196,6 +196,9 @@ ArtDrawer ArtPainter::drawerFor(const ArtSpec& spec) {
 void ArtPainter::debugName(Image& image, const ArtSpec& spec, Rgba base) {
     const int w = image.width();
     const int h = image.height();
+    if (unnamed(spec.style)) {
+        return;
+    }
     if (spec.count > 1) {
         // A dot that walks along the bottom edge, one step per frame.
         const float step = static_cast<float>(w) / static_cast<float>(spec.count);
@@ -203,7 +206,7 @@ void ArtPainter::debugName(Image& image, const ArtSpec& spec, Rgba base) {
         image.fillRect(step * (spec.index + 0.5f) - dot, static_cast<float>(h - 2 * dot - 1), 2.0f * dot, 2.0f * dot,
                        Palette::textOn(base));
     }
-    if (unnamed(spec.style) || w < 12 || h < 12) {
+    if (w < 12 || h < 12) {
         return;
     }
     const int maxSize = std::clamp(std::min(w, h * 2) / 5, 7, 26);

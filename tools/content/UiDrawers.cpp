@@ -51,7 +51,7 @@ bool icon(ArtCanvas& c, const std::string& name, float x, float y, float s, Rgba
         c.stroke(ink, l);
         c.rect(px(0.2f), py(0.5f), s * 0.6f, s * 0.07f);
         c.fill(ink.withAlpha(120));
-    } else if (has("shop")) {
+    } else if (has("shop") && !has("shop-")) {
         c.rect(px(0.2f), py(0.45f), s * 0.6f, s * 0.38f);
         c.body(paper, l);
         for (int i = 0; i < 4; ++i) {
