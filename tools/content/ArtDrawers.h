@@ -37,6 +37,8 @@ void box(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void button(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void frame(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void tag(ArtCanvas& c, const ArtSpec& spec, Rgba base);
+// The backdrop of a game title (the painter writes the caption over it): a soft glow and sparkles.
+void title(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void arrow(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void bubble(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void lock(ArtCanvas& c, const ArtSpec& spec, Rgba base);

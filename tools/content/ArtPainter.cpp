@@ -12,63 +12,35 @@ namespace {
 
 const std::map<std::string, ArtDrawer>& drawerTable() {
     static const std::map<std::string, ArtDrawer> kDrawers = {
-        {"box", drawers::box},
-        {"button", drawers::button},
-        {"frame", drawers::frame},
-        {"panel", drawers::frame},
-        {"tag", drawers::tag},
-        {"arrow-left", drawers::arrow},
-        {"arrow-right", drawers::arrow},
-        {"arrow-down", drawers::arrow},
-        {"bubble", drawers::bubble},
-        {"lock", drawers::lock},
-        {"cursor", drawers::cursor},
-        {"window", drawers::window},
-        {"photoframe", drawers::photoframe},
-        {"photo", drawers::photo},
-        {"sky", drawers::sky},
-        {"hills", drawers::hills},
-        {"bushes", drawers::bushes},
-        {"vignette", drawers::vignette},
-        {"tile", drawers::tile},
-        {"platform", drawers::platform},
-        {"ramp-left", drawers::ramp},
-        {"ramp-right", drawers::ramp},
-        {"hump", drawers::hump},
-        {"arch", drawers::arch},
-        {"dome", drawers::dome},
-        {"spike", drawers::spike},
-        {"spring", drawers::spring},
-        {"tree", drawers::tree},
-        {"ellipse", drawers::cloud},
-        {"house", drawers::house},
-        {"plant", drawers::plant},
-        {"lantern", drawers::lantern},
-        {"torii", drawers::torii},
-        {"fence", drawers::fence},
-        {"flag", drawers::sign},
-        {"sign", drawers::sign},
-        {"wheel", drawers::wheel},
-        {"cabin", drawers::cabin},
-        {"telescope", drawers::telescope},
-        {"figure", drawers::figure},
-        {"visit", drawers::visit},
-        {"animal", drawers::animal},
-        {"bird", drawers::bird},
-        {"ghost", drawers::ghost},
-        {"cathead", drawers::catPart},
-        {"cat", drawers::catPart},
-        {"circle", drawers::circle},
-        {"coin", drawers::coin},
-        {"star", drawers::star},
-        {"planet", drawers::planet},
-        {"rocket", drawers::rocket},
-        {"rocket-up", drawers::rocket},
-        {"flame", drawers::flame},
-        {"petal", drawers::petal},
-        {"spark", drawers::spark},
-        {"item", drawers::item},
-        {"clothes", drawers::clothes},
+        {"box", drawers::box},           {"button", drawers::button},
+        {"frame", drawers::frame},       {"panel", drawers::frame},
+        {"tag", drawers::tag},           {"title", drawers::title},
+        {"arrow-left", drawers::arrow},  {"arrow-right", drawers::arrow},
+        {"arrow-down", drawers::arrow},  {"bubble", drawers::bubble},
+        {"lock", drawers::lock},         {"cursor", drawers::cursor},
+        {"window", drawers::window},     {"photoframe", drawers::photoframe},
+        {"photo", drawers::photo},       {"sky", drawers::sky},
+        {"hills", drawers::hills},       {"bushes", drawers::bushes},
+        {"vignette", drawers::vignette}, {"tile", drawers::tile},
+        {"platform", drawers::platform}, {"ramp-left", drawers::ramp},
+        {"ramp-right", drawers::ramp},   {"hump", drawers::hump},
+        {"arch", drawers::arch},         {"dome", drawers::dome},
+        {"spike", drawers::spike},       {"spring", drawers::spring},
+        {"tree", drawers::tree},         {"ellipse", drawers::cloud},
+        {"house", drawers::house},       {"plant", drawers::plant},
+        {"lantern", drawers::lantern},   {"torii", drawers::torii},
+        {"fence", drawers::fence},       {"flag", drawers::sign},
+        {"sign", drawers::sign},         {"wheel", drawers::wheel},
+        {"cabin", drawers::cabin},       {"telescope", drawers::telescope},
+        {"figure", drawers::figure},     {"visit", drawers::visit},
+        {"animal", drawers::animal},     {"bird", drawers::bird},
+        {"ghost", drawers::ghost},       {"cathead", drawers::catPart},
+        {"cat", drawers::catPart},       {"circle", drawers::circle},
+        {"coin", drawers::coin},         {"star", drawers::star},
+        {"planet", drawers::planet},     {"rocket", drawers::rocket},
+        {"rocket-up", drawers::rocket},  {"flame", drawers::flame},
+        {"petal", drawers::petal},       {"spark", drawers::spark},
+        {"item", drawers::item},         {"clothes", drawers::clothes},
     };
     return kDrawers;
 }
@@ -220,7 +192,20 @@ Image ArtPainter::paint(const ArtSpec& spec) {
     ArtCanvas canvas(w, h);
     drawerFor(spec)(canvas, spec, base);
     Image image = canvas.toImage();
-    if (!spec.caption.empty()) {
+    if (!spec.caption.empty() && spec.style == "title") {
+        // A game title: big letters in the picture's colour with a dark outline.
+        const int size = std::max(7, h * 11 / 20);
+        const int edge = std::max(2, h / 24);
+        const Rgba outline = base.shaded(-0.6f);
+        for (int dy = -edge; dy <= edge; ++dy) {
+            for (int dx = -edge; dx <= edge; ++dx) {
+                if (dx * dx + dy * dy <= edge * edge) {
+                    _labels.draw(image, spec.caption, w / 10 + dx, h / 8 + dy, w - w / 5, h - h / 4, outline, size);
+                }
+            }
+        }
+        _labels.draw(image, spec.caption, w / 10, h / 8, w - w / 5, h - h / 4, base.shaded(0.3f), size);
+    } else if (!spec.caption.empty()) {
         const int maxSize = std::clamp(std::min(w, h * 2) / 3, 7, 40);
         _labels.draw(image, spec.caption, w / 8, h / 8, w - w / 4, h - h / 4, Palette::textOn(base), maxSize);
     }

@@ -226,7 +226,9 @@ void figure(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     const Rgba fur = furOf(s, spec);
     const float r = std::min(w * 0.36f, h * 0.27f);
     const float headY = h * 0.42f;
-    const Rgba cloth = koboru(spec) ? Rgba{235, 240, 250, 255} : base.shaded(0.1f);
+    const Rgba cloth = koboru(spec)          ? Rgba{235, 240, 250, 255}
+                       : s == Species::Robot ? Rgba{160, 175, 195, 255}
+                                             : base.shaded(0.1f);
     cairo_new_path(c.cr());
     cairo_move_to(c.cr(), w * 0.12f, h);
     cairo_curve_to(c.cr(), w * 0.12f, h * 0.72f, w * 0.3f, h * 0.66f, w * 0.5f, h * 0.66f);

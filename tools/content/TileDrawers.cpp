@@ -32,8 +32,9 @@ Ground groundOf(const ArtSpec& spec) {
 }
 
 void soil(ArtCanvas& c, const ArtSpec& spec, Rgba colour, float y0, float y1) {
+    // Flat under its pebbles, so tiles stacked in rows join without a seam.
     c.rect(0, y0, c.w(), y1 - y0);
-    c.fillVertical(colour, colour.shaded(-0.18f), y0, y1);
+    c.fill(colour);
     Scatter rnd(Palette::hash(spec.name));
     for (int i = 0; i < 9; ++i) {
         const float x = rnd.range(4, c.w() - 4), y = rnd.range(y0 + 4, y1 - 4), r = rnd.range(1.5f, 4.0f);

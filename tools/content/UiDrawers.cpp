@@ -275,6 +275,23 @@ void tag(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     c.fill(base.shaded(-0.5f));
 }
 
+void title(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
+    (void)spec;
+    const float w = c.w(), h = c.h();
+    c.save();
+    cairo_translate(c.cr(), w / 2, h / 2);
+    cairo_scale(c.cr(), w / h, 1);
+    c.ellipse(0, 0, h * 0.48f, h * 0.48f);
+    c.fillRadial(base.withAlpha(110), base.withAlpha(0), 0, 0, h * 0.48f);
+    c.restore();
+    for (const auto& [fx, fy, fs] :
+         {std::tuple{0.06f, 0.3f, 0.14f}, std::tuple{0.94f, 0.7f, 0.12f}, std::tuple{0.88f, 0.18f, 0.08f}}) {
+        starPath(c, w * fx, h * fy, h * fs, h * fs * 0.42f);
+        c.fillRadial(kWhite, base, w * fx, h * fy, h * fs, true);
+        c.stroke(base.shaded(-0.6f), std::max(1.5f, h / 60));
+    }
+}
+
 void arrow(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     const float w = c.w(), h = c.h(), l = c.line();
     c.roundRect(l / 2, l / 2, w - l, h - l, std::min(w, h) * 0.3f);
