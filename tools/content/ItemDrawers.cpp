@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace content::drawers {
 
@@ -120,6 +121,15 @@ void pot(ArtCanvas& c, const ArtSpec& spec, Rgba base, float w, float h, float l
 } // namespace
 
 void clothes(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
+    // One colour per piece of clothing, shared by its icon and both shoes on the cat.
+    std::string key = spec.name.substr(spec.name.rfind('/') + 1);
+    for (const char* tail : {".png", "-left", "-right"}) {
+        const size_t at = key.rfind(tail);
+        if (at != std::string::npos && at + std::char_traits<char>::length(tail) == key.size()) {
+            key.resize(at);
+        }
+    }
+    base = Palette::forName("clothes " + key);
     const float w = c.w(), h = c.h(), l = std::max(1.5f, c.line());
     const bool shoe = any(spec, {"boots", "shoes", "slippers", "socks", "geta", "sandals", "tabi", "sneakers"});
     const bool hat = any(spec, {"hat", "helmet", "crown", "cap", "hood", "mask", "goggles", "hairpin"});

@@ -67,6 +67,28 @@ bool icon(ArtCanvas& c, const std::string& name, float x, float y, float s, Rgba
         c.body({150, 200, 240, 255}, l);
         c.rect(px(0.25f), py(0.24f), s * 0.16f, s * 0.1f);
         c.fill({80, 86, 100, 255});
+    } else if (has("fitting-room-hat")) {
+        c.ellipse(px(0.5f), py(0.68f), s * 0.38f, s * 0.1f);
+        c.body({230, 120, 140, 255}, l);
+        c.roundRect(px(0.3f), py(0.3f), s * 0.4f, s * 0.4f, s * 0.12f);
+        c.body({230, 120, 140, 255}, l);
+        c.rect(px(0.3f), py(0.55f), s * 0.4f, s * 0.08f);
+        c.fill(ink);
+    } else if (has("fitting-room-neckwear")) {
+        c.polygon({{px(0.5f), py(0.5f)}, {px(0.18f), py(0.3f)}, {px(0.18f), py(0.7f)}});
+        c.body({120, 170, 90, 255}, l);
+        c.polygon({{px(0.5f), py(0.5f)}, {px(0.82f), py(0.3f)}, {px(0.82f), py(0.7f)}});
+        c.body({120, 170, 90, 255}, l);
+        c.ellipse(px(0.5f), py(0.5f), s * 0.08f, s * 0.1f);
+        c.body({90, 140, 70, 255}, l);
+    } else if (has("fitting-room-shoes")) {
+        c.polygon({{px(0.18f), py(0.25f)},
+                   {px(0.45f), py(0.25f)},
+                   {px(0.48f), py(0.5f)},
+                   {px(0.84f), py(0.58f)},
+                   {px(0.86f), py(0.75f)},
+                   {px(0.16f), py(0.75f)}});
+        c.body({100, 160, 220, 255}, l);
     } else if (has("clothes") || has("fitting-room") || has("dress")) {
         c.polygon({{px(0.3f), py(0.2f)},
                    {px(0.42f), py(0.26f)},
