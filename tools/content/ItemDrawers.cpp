@@ -188,6 +188,34 @@ void clothes(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
             c.body(has(spec, "star") ? Rgba{255, 210, 70, 255} : base, l);
             return;
         }
+        if (has(spec, "baker")) {
+            // A chef's hat: a puffed top over a band.
+            for (const float fx : {0.32f, 0.5f, 0.68f}) {
+                c.ellipse(w * fx, h * 0.35f, w * 0.2f, h * 0.25f);
+                c.stroke(base.shaded(-0.5f), l * 2, true);
+            }
+            for (const float fx : {0.32f, 0.5f, 0.68f}) {
+                c.ellipse(w * fx, h * 0.35f, w * 0.2f, h * 0.25f);
+                c.fill({252, 252, 250, 255});
+            }
+            c.roundRect(w * 0.22f, h * 0.5f, w * 0.56f, h * 0.38f, h * 0.06f);
+            c.body({245, 245, 240, 255}, l);
+            return;
+        }
+        if (any(spec, {"straw", "cowboy", "sunhat", "bamboo"})) {
+            // A wide brim of straw or felt.
+            const Rgba straw = has(spec, "cowboy") ? Rgba{170, 110, 60, 255} : Rgba{235, 200, 110, 255};
+            c.ellipse(w / 2, h * 0.72f, w * 0.48f, h * 0.18f);
+            c.body(straw, l);
+            cairo_new_path(c.cr());
+            cairo_move_to(c.cr(), w * 0.28f, h * 0.72f);
+            cairo_curve_to(c.cr(), w * 0.3f, h * 0.2f, w * 0.7f, h * 0.2f, w * 0.72f, h * 0.72f);
+            cairo_close_path(c.cr());
+            c.body(straw.shaded(0.05f), l);
+            c.rect(w * 0.29f, h * 0.56f, w * 0.42f, h * 0.1f);
+            c.fill(base);
+            return;
+        }
         // A hat with a brim and a band.
         c.ellipse(w / 2, h * 0.8f, w * 0.47f, h * 0.16f);
         c.body(base, l);

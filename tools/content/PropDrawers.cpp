@@ -62,13 +62,14 @@ void cloud(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
         return;
     }
     cairo_new_path(c.cr());
+    // Puffs (centre and radius as fractions of the width and height) that stay inside the picture.
     const float parts[][3] = {
-        {0.25f, 0.62f, 0.2f}, {0.45f, 0.4f, 0.28f}, {0.68f, 0.5f, 0.22f}, {0.5f, 0.68f, 0.25f}, {0.8f, 0.66f, 0.16f}};
+        {0.25f, 0.6f, 0.2f}, {0.45f, 0.45f, 0.26f}, {0.68f, 0.52f, 0.22f}, {0.5f, 0.64f, 0.24f}, {0.8f, 0.64f, 0.15f}};
     for (const auto& p : parts) {
         cairo_new_sub_path(c.cr());
         cairo_save(c.cr());
         cairo_translate(c.cr(), w * p[0], h * p[1]);
-        cairo_scale(c.cr(), w * p[2], h * p[2] * 1.6f);
+        cairo_scale(c.cr(), w * p[2], h * p[2] * 1.2f);
         cairo_arc(c.cr(), 0, 0, 1, 0, 2 * kPi);
         cairo_restore(c.cr());
     }
@@ -111,7 +112,8 @@ void plant(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     c.fill({90, 170, 80, 255});
     const float cx = w / 2 + sway, cy = h * 0.35f;
     const Rgba kPetals[] = {{250, 120, 150, 255}, {255, 200, 70, 255}, {170, 130, 240, 255}, {255, 255, 255, 255}};
-    const Rgba petals = kPetals[Palette::hash(spec.name) % 4];
+    // Picked by the name without its frame number, so every frame of a swaying flower keeps its colour.
+    const Rgba petals = kPetals[Palette::forName(spec.name).r % 4];
     (void)base;
     for (int i = 0; i < 5; ++i) {
         const float a = i * 2 * kPi / 5;

@@ -106,6 +106,20 @@ void tile(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
             c.rect(has(spec, "left") ? 0.0f : w - 8, 0, 8, h * 0.3f);
             c.fill(g.top.shaded(-0.25f));
         }
+    } else if (has(spec, "floor")) {
+        // Floorboards in rows, lighter towards the wall, with a skirting shadow along the top.
+        c.rect(0, 0, w, h);
+        c.fillVertical(base.shaded(0.1f), base.shaded(-0.15f), 0, h);
+        const float row = h / 4;
+        Scatter rnd(Palette::hash(spec.name));
+        for (int r = 0; r < 4; ++r) {
+            c.line(0, row * r, w, row * r, base.shaded(-0.35f), 2);
+            for (float x = rnd.range(0, 120); x < w; x += rnd.range(110, 190)) {
+                c.line(x, row * r, x, row * (r + 1), base.shaded(-0.35f), 2);
+            }
+        }
+        c.rect(0, 0, w, h * 0.12f);
+        c.fillVertical(Rgba{0, 0, 0, 70}, Rgba{0, 0, 0, 0}, 0, h * 0.12f);
     } else if (has(spec, "crate")) {
         c.rect(0, 0, w, h);
         c.fillShaded({196, 140, 80, 255}, 0, h);
