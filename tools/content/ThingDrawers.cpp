@@ -155,10 +155,14 @@ void planet(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     cairo_clip(c.cr());
     Scatter rnd(Palette::hash(spec.name));
     if (has(spec, "japandesu")) {
+        // Cloud bands that bow with the sphere.
         for (int i = 0; i < 4; ++i) {
             const float y = cy - r + r * 0.5f * (i + 0.6f);
-            c.rect(cx - r, y, 2 * r, r * 0.14f);
-            c.fill(kWhite.withAlpha(70));
+            const float bow = (y - cy) / r * 0.25f * r + r * 0.08f;
+            cairo_new_path(c.cr());
+            cairo_move_to(c.cr(), cx - r, y);
+            cairo_curve_to(c.cr(), cx - r * 0.5f, y + bow, cx + r * 0.5f, y + bow, cx + r, y);
+            c.stroke(kWhite.withAlpha(i % 2 ? 60 : 90), r * (i % 2 ? 0.1f : 0.16f));
         }
     } else {
         for (int i = 0; i < 6; ++i) {
