@@ -181,6 +181,14 @@ void ArtPainter::debugName(Image& image, const ArtSpec& spec, Rgba base) {
     if (w < 12 || h < 12) {
         return;
     }
+    if (spec.style == "sky" || spec.style == "hills" || spec.style == "bushes" || spec.style == "vignette") {
+        // Whole-screen rows: the name sits below the middle, clear of the HUD along the top, the controls in
+        // the bottom corners and the ground; the rows of one level put theirs side by side.
+        const int column = spec.style == "sky" ? 0 : spec.style == "hills" ? 1 : 2;
+        const int y = spec.style == "vignette" ? h * 2 / 5 : h * 3 / 5;
+        _labels.draw(image, spec.label, w / 12 + column * w * 5 / 18, y, w / 4, h / 12, Palette::textOn(base), 20);
+        return;
+    }
     const int maxSize = std::clamp(std::min(w, h * 2) / 5, 7, 26);
     _labels.draw(image, spec.label, w / 10, h / 10, w - w / 5, h - h / 5, Palette::textOn(base), maxSize);
 }
