@@ -78,12 +78,13 @@ void wheel(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void cabin(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void telescope(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 
-// CreatureDrawers.cpp: people, animals and the cat's own parts.
+// CreatureDrawers.cpp: people and animals.
 void figure(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void visit(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void animal(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void bird(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 void ghost(ArtCanvas& c, const ArtSpec& spec, Rgba base);
+// CatDrawers.cpp: the cat skeleton's own attachments, by their names.
 void catPart(ArtCanvas& c, const ArtSpec& spec, Rgba base);
 
 // ThingDrawers.cpp: round things, sky things and effects.
