@@ -128,6 +128,7 @@ TEST(BuiltPackArt, AnimationFramesDiffer) {
         {"images/map/map", "lock_00.png", "lock_10.png"},
         {"images/mirrowen/prairie/prairie-1", "dinosaur_00.png", "dinosaur_01.png"},
         {"images/mirrowen/prairie/prairie-2", "prairie-windmill-1.png", "prairie-windmill-2.png"},
+        {"images/mirrowen/prairie/prairie-2", "dinosaur-carriage_01.png", "dinosaur-carriage_02.png"},
     };
     for (const Case& c : cases) {
         const Frame a = loadFrame(c.sheet, c.first);

@@ -302,22 +302,34 @@ void animal(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
         }
         c.line(w * 0.46f, h * 0.55f, w * 0.56f, h * 0.55f, {110, 80, 50, 255}, l * 1.5f);
         const float dx = w * 0.55f, dw = w * 0.45f;
+        const Rgba green = {120, 195, 110, 255};
+        // Legs first, swinging in turn; then the tail, body, neck and head with a face.
+        for (int i = 0; i < 2; ++i) {
+            const float x = dx + dw * (0.3f + 0.3f * i) + (i ? step : -step) * dw * 0.12f;
+            c.roundRect(x, h * 0.68f, dw * 0.1f, h * 0.26f, 4);
+            c.body(green.shaded(-0.15f), l);
+        }
+        c.polygon(
+            {{dx + dw * 0.2f, h * 0.5f}, {dx - dw * 0.05f, h * (0.62f + 0.04f * step)}, {dx + dw * 0.25f, h * 0.66f}});
+        c.body(green, l);
         c.ellipse(dx + dw * 0.45f, h * 0.55f, dw * 0.35f, h * 0.22f);
-        c.body({120, 195, 110, 255}, l);
+        c.body(green, l);
+        for (int i = 0; i < 3; ++i) {
+            c.ellipse(dx + dw * (0.32f + 0.12f * i), h * (0.48f + 0.05f * (i % 2)), dw * 0.04f, h * 0.03f);
+            c.fill(green.shaded(-0.25f));
+        }
         c.polygon({{dx + dw * 0.7f, h * 0.5f},
                    {dx + dw * 0.85f, h * 0.12f},
                    {dx + dw * 0.95f, h * 0.15f},
                    {dx + dw * 0.85f, h * 0.55f}});
-        c.body({120, 195, 110, 255}, l);
-        c.ellipse(dx + dw * 0.9f, h * 0.13f, dw * 0.1f, h * 0.08f);
-        c.body({120, 195, 110, 255}, l);
-        c.ellipse(dx + dw * 0.93f, h * 0.11f, 2.5f, 2.5f);
+        c.body(green, l);
+        c.ellipse(dx + dw * 0.9f, h * 0.13f, dw * 0.12f, h * 0.09f);
+        c.body(green, l);
+        c.ellipse(dx + dw * 0.93f, h * 0.1f, dw * 0.025f, dw * 0.03f);
         c.fill(kInk);
-        for (int i = 0; i < 2; ++i) {
-            const float x = dx + dw * (0.3f + 0.3f * i) + (i ? step : -step) * dw * 0.05f;
-            c.roundRect(x, h * 0.68f, dw * 0.1f, h * 0.26f, 4);
-            c.body({100, 170, 95, 255}, l);
-        }
+        cairo_new_path(c.cr());
+        cairo_arc(c.cr(), dx + dw * 0.92f, h * 0.14f, dw * 0.05f, 0.3f, kPi - 0.3f);
+        c.stroke(kInk, l * 0.7f);
         return;
     }
     Rgba fur = base;

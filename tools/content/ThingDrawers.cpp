@@ -113,6 +113,8 @@ void coin(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
 void star(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     const float w = c.w(), h = c.h();
     const float r = std::min(w, h) / 2;
+    // Stars are golden unless the manifest says otherwise.
+    base = spec.hasColour ? base : Rgba{255, 214, 80, 255};
     const float turn = spec.count > 1 ? spec.index * kPi / (5.0f * spec.count) : 0.0f;
     // A glow, bigger on the twinkling frames.
     const float glow = spec.count > 1 ? 0.75f + 0.25f * std::sin(spec.index * kPi / 2) : 0.9f;
@@ -121,7 +123,7 @@ void star(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     starPath(c, w / 2, h / 2, r * 0.78f, r * 0.36f, turn);
     c.fillRadial(kWhite, base, w * 0.45f, h * 0.4f, r * 0.8f, true);
     c.stroke(base.shaded(-0.45f), std::max(1.5f, r / 14));
-    if (r > 20) {
+    if (r > 40) {
         face(c, w / 2, h * 0.54f, r * 0.6f, true);
     }
 }
