@@ -177,7 +177,7 @@ void ArtManifest::load(const std::string& file, const std::string& displayName, 
                 }
                 base.hasColour = true;
             } else if (w.rfind("label=", 0) == 0) {
-                base.label = w.substr(6);
+                base.caption = w.substr(6);
             } else if (i == 2) {
                 base.style = w;
             } else {

@@ -21,10 +21,10 @@ struct TableRule {
 };
 
 // Reads the art manifests. A line is "<name> <width>x<height> [style] [#rrggbb] [label=\"text\"]" (design
-// units); "sheet <path>" starts the frames of a sprite sheet (path without extension), "pictures" ends it, and
-// lines outside a sheet are picture files. "tables <category> <width>x<height> <style> <sheet>..." says where
-// frames named only by the data tables go. A name may hold one range "{00..12}", which expands to one frame per
-// number with the width of the first number's digits. '#' starts a comment.
+// units; the label is a caption the picture always shows); "sheet <path>" starts the frames of a sprite sheet (path
+// without extension), "pictures" ends it, and lines outside a sheet are picture files. "tables <category>
+// <width>x<height> <style> <sheet>..." says where frames named only by the data tables go. A name may hold one range
+// "{00..12}", which expands to one frame per number with the width of the first number's digits. '#' starts a comment.
 class ArtManifest {
 public:
     void load(const std::string& file, const std::string& displayName, Report& report);

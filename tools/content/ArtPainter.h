@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArtDrawers.h"
 #include "ArtSpec.h"
 #include "LabelRenderer.h"
 
@@ -8,12 +9,12 @@
 
 namespace content {
 
-// Paints one piece of placeholder art: a flat shape in the manifest's colour chosen by its style, with the label
-// drawn small on it. Frames of a numbered sequence get a marker that steps along the bottom edge, so a running
-// animation is visible. Styles without a label (particle sprites) stay plain.
+// Paints one piece of the pack's art with cairo: the drawer for its kind (chosen by its style and the words of
+// its name) in the manifest's colour or one its name asks for, then its caption. A debug pack also writes the
+// picture's name on it and marks the frames of a numbered sequence with a dot that steps along the bottom edge.
 class ArtPainter {
 public:
-    explicit ArtPainter(LabelRenderer& labels) : _labels(labels) {}
+    ArtPainter(LabelRenderer& labels, bool debugNames) : _labels(labels), _debugNames(debugNames) {}
 
     Image paint(const ArtSpec& spec);
     static bool knownStyle(const std::string& style);
@@ -24,9 +25,11 @@ public:
     static bool colourFor(const std::string& name, Rgba& colour);
 
 private:
-    void label(Image& image, const ArtSpec& spec, Rgba background, int x, int y, int w, int h);
+    static ArtDrawer drawerFor(const ArtSpec& spec);
+    void debugName(Image& image, const ArtSpec& spec, Rgba base);
 
     LabelRenderer& _labels;
+    bool _debugNames;
 };
 
 } // namespace content

@@ -78,6 +78,7 @@ void ContentBuild::collectArt() {
         spec.style = ArtPainter::styleFor(listed.name, listed.note);
         spec.hasColour = ArtPainter::colourFor(listed.name, spec.colour);
         spec.label = ArtManifest::defaultLabel(listed.name);
+        spec.note = listed.note;
         spec.where = listed.where;
         if (listed.place == TableScan::ListedPicture::Place::File) {
             if (pictureNames.insert(spec.name).second) {
@@ -202,7 +203,7 @@ void ContentBuild::buildArt() {
         _report.error(_options.fontFile, "cannot open the label font");
         return;
     }
-    ArtPainter painter(labels);
+    ArtPainter painter(labels, _options.debugNames);
     SheetBuilder builder(painter, _out, _report, _options.textures);
     for (const auto& [sheet, frames] : _sheets) {
         builder.build(sheet, frames);

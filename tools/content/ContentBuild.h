@@ -15,6 +15,7 @@ struct BuildOptions {
     std::string outDir;    // the built pack
     std::string fontFile;  // the CJK font collection the pack's font and every label come from
     TextureOptions textures;
+    bool debugNames = false; // write every picture's name on it
 };
 
 // One content build, start to end: reads the tables and manifests, draws the sheets and pictures, writes maps,

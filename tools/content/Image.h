@@ -20,9 +20,9 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
-// A straight-alpha RGBA picture with the few drawing operations placeholder art needs. Pixel (0, 0) is the
-// top-left corner, as in the PNG files and sprite sheets it ends up in. Shapes are anti-aliased by their distance
-// to the edge (one pixel of ramp), composited source-over, so every run paints the same bytes.
+// A straight-alpha RGBA picture: what the art drawers (cairo, ArtCanvas) hand over, and what labels, sheets and
+// PNG files are made from. Pixel (0, 0) is the top-left corner, as in the PNG files and sprite sheets it ends up
+// in. Rectangles are anti-aliased by their pixel coverage and composited source-over.
 class Image {
 public:
     Image() = default;
@@ -41,14 +41,6 @@ public:
 
     void fill(Rgba colour);
     void fillRect(float x, float y, float w, float h, Rgba colour);
-    void fillRoundRect(float x, float y, float w, float h, float radius, Rgba colour);
-    // A band of the given thickness just inside the rounded rectangle's edge.
-    void strokeRoundRect(float x, float y, float w, float h, float radius, float thickness, Rgba colour);
-    void fillEllipse(float cx, float cy, float rx, float ry, Rgba colour);
-    void strokeEllipse(float cx, float cy, float rx, float ry, float thickness, Rgba colour);
-    // Any simple polygon, filled by the even-odd rule with 4 x 4 samples per pixel.
-    void fillPolygon(const std::vector<std::pair<float, float>>& points, Rgba colour);
-    void drawLine(float x0, float y0, float x1, float y1, float thickness, Rgba colour);
 
     // Copies (no blending) src into this picture with its top-left at (x, y); parts outside are cut.
     void copyFrom(const Image& src, int x, int y);

@@ -9,9 +9,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace content {
 
-// Draws short texts (frame names) onto placeholder art with SDL_ttf: the text is broken at '-', '_', '/', '.'
-// and spaces into as few lines as fit the box, at the largest size from a maximum down to a minimum; what still
-// does not fit is cut at the box edge. Fonts are opened once per size and closed with the renderer.
+// Draws short texts (captions, and the names of a debug pack) onto the art with SDL_ttf: the text is broken at '-',
+// '_', '/', '.' and spaces into as few lines as fit the box, at the largest size from a maximum down to a minimum; what
+// still does not fit is cut at the box edge. Fonts are opened once per size and closed with the renderer.
 class LabelRenderer {
 public:
     explicit LabelRenderer(std::string fontFile);

@@ -96,8 +96,8 @@ void LevelPack::build(const std::string& descriptionFolder, LabelRenderer& label
     _out.write(std::string(kMapFolder) + LevelMapWriter::kTilesetFile, writer.tileset());
     const Image image = writer.tilesetImage([&](Image& img, int kind, int x, int y, int w, int h) {
         const Rgba colour = Palette::forName("kind-" + std::to_string(kind));
-        img.fillRoundRect(static_cast<float>(x) + 1, static_cast<float>(y) + 1, static_cast<float>(w) - 2,
-                          static_cast<float>(h) - 2, 4, colour);
+        img.fillRect(static_cast<float>(x) + 1, static_cast<float>(y) + 1, static_cast<float>(w) - 2,
+                     static_cast<float>(h) - 2, colour);
         labels.draw(img, std::to_string(kind), x + 2, y + 2, w - 4, h - 4, Palette::textOn(colour), 12);
     });
     _out.write(std::string(kMapFolder) + LevelMapWriter::kTilesetImage, PngEncoder::encode(image));

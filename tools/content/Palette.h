@@ -6,9 +6,9 @@
 
 namespace content {
 
-// Colours for placeholder art that are stable per name: a name's hash picks a hue on the golden-angle wheel,
+// Colours for art that are stable per name: a name's hash picks a hue on the golden-angle wheel,
 // so neighbouring names differ clearly, while the frames of one animation ("bird-1" ... "bird-5") share their
-// hue (the painter steps their brightness).
+// colour (their drawings move instead).
 class Palette {
 public:
     static uint32_t hash(std::string_view text);

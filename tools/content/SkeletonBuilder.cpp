@@ -244,15 +244,15 @@ std::vector<Animation> animations() {
 bool SkeletonBuilder::build() {
     // The cat itself.
     std::vector<Attachment> attachments = {
-        {"tail", "tail", -130, 0, 300, 120, "ellipse", kFur.shaded(-0.15f), true},
-        {"leg-left", "leg-left", 0, -190, 130, 360, "box", kFur.shaded(-0.1f), true},
-        {"leg-right", "leg-right", 0, -190, 130, 360, "box", kFur.shaded(-0.05f), true},
-        {"arm-left", "arm-left", 0, -150, 110, 320, "box", kFur.shaded(-0.1f), true},
-        {"arm-right", "arm-right", 0, -150, 110, 320, "box", kFur.shaded(-0.05f), true},
-        {"body", "body", 0, 300, 440, 640, "ellipse", kFur, true},
-        {"head", "head", 0, 250, 540, 480, "cathead", kFur.shaded(0.1f), true},
-        {"eyes", "eyes-open", 60, 260, 260, 90, "box", {40, 40, 60, 255}, true},
-        {"eyes", "eyes-closed", 60, 260, 260, 30, "box", {40, 40, 60, 255}, true},
+        {"tail", "tail", -130, 0, 300, 120, "cat", kFur, true},
+        {"leg-left", "leg-left", 0, -190, 130, 360, "cat", kFur.shaded(-0.1f), true},
+        {"leg-right", "leg-right", 0, -190, 130, 360, "cat", kFur, true},
+        {"arm-left", "arm-left", 0, -150, 110, 320, "cat", kFur.shaded(-0.1f), true},
+        {"arm-right", "arm-right", 0, -150, 110, 320, "cat", kFur, true},
+        {"body", "body", 0, 300, 440, 640, "cat", kFur, true},
+        {"head", "head", 0, 250, 540, 480, "cathead", kFur, true},
+        {"eyes", "eyes-open", 60, 260, 260, 90, "cat", {40, 40, 60, 255}, true},
+        {"eyes", "eyes-closed", 60, 260, 260, 30, "cat", {40, 40, 60, 255}, true},
     };
     // Clothes: sizes from the tables' attachment list when it gives them.
     std::map<std::string, std::pair<int, int>> listedSize;
@@ -270,8 +270,8 @@ bool SkeletonBuilder::build() {
             pw = it->second.first;
             ph = it->second.second;
         }
-        attachments.push_back({slot, name, x, y, pw * kUnitsPerPixel, ph * kUnitsPerPixel,
-                               slot == "other-hat" ? "button" : "box", Palette::forName(name), false});
+        attachments.push_back(
+            {slot, name, x, y, pw * kUnitsPerPixel, ph * kUnitsPerPixel, "clothes", Palette::forName(name), false});
     };
     for (const TableScan::Clothes& c : _tables.clothes()) {
         if (c.picture.size() <= 4) {

@@ -7,7 +7,7 @@
 
 // koboru-content: builds the content pack from its text sources and manifests.
 //   koboru-content --assets <source folder> --out <pack folder> --font <font collection>
-//                  [--archive-key K0,K1,K2,K3 [--sheet-png on|off]]
+//                  [--archive-key K0,K1,K2,K3 [--sheet-png on|off]] [--debug-names on|off]
 
 int main(int argc, char** argv) {
     content::BuildOptions options;
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
                 }
                 options.textures.archiveKey = key;
             }
+        } else if (flag == "--debug-names") {
+            options.debugNames = value == "on" || value == "ON" || value == "1" || value == "true";
         } else if (flag == "--sheet-png") {
             options.textures.keepPng = value == "on" || value == "ON" || value == "1" || value == "true";
         } else {
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     }
     if (options.assetsDir.empty() || options.outDir.empty() || options.fontFile.empty()) {
         std::fprintf(stderr, "usage: koboru-content --assets <dir> --out <dir> --font <file> "
-                             "[--archive-key K0,K1,K2,K3 [--sheet-png on|off]]\n");
+                             "[--archive-key K0,K1,K2,K3 [--sheet-png on|off]] [--debug-names on|off]\n");
         return 2;
     }
     content::Report report;

@@ -1,0 +1,43 @@
+# Builds the pack twice with names written on the art and compares: the two debug packs must be byte for byte
+# the same (the build is deterministic), and a picture the default pack draws without its name must differ in
+# the debug pack while a nine-slice frame, which never carries a name, stays the same.
+#   cmake -DCONTENT=<koboru-content> -DASSETS=<source folder> -DFONT=<font> -DKEY=<archive key> -DPACK=<built pack>
+#         -DOUT=<scratch folder> -P PackBuild.cmake
+foreach(run a b)
+    file(REMOVE_RECURSE ${OUT}/${run})
+    execute_process(COMMAND ${CONTENT} --assets ${ASSETS} --out ${OUT}/${run} --font ${FONT} --archive-key "${KEY}"
+                            --sheet-png on --debug-names on
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the debug pack does not build: ${err}")
+    endif()
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${OUT}/a ${OUT}/a/*)
+list(LENGTH files count)
+if(count LESS 100)
+    message(FATAL_ERROR "the debug pack holds only ${count} files")
+endif()
+foreach(f ${files})
+    file(SHA256 ${OUT}/a/${f} ha)
+    if(NOT EXISTS ${OUT}/b/${f})
+        message(FATAL_ERROR "${f} is in one debug build only")
+    endif()
+    file(SHA256 ${OUT}/b/${f} hb)
+    if(NOT ha STREQUAL hb)
+        message(FATAL_ERROR "${f} differs between two builds of the same sources")
+    endif()
+endforeach()
+function(compare file expect_same)
+    file(SHA256 ${OUT}/a/${file} debug)
+    file(SHA256 ${PACK}/${file} plain)
+    if(expect_same AND NOT debug STREQUAL plain)
+        message(FATAL_ERROR "${file} changed with names on, though it carries none")
+    elseif(NOT expect_same AND debug STREQUAL plain)
+        message(FATAL_ERROR "${file} shows no name in the debug pack")
+    endif()
+endfunction()
+compare(images/home/start-bg.png FALSE)
+compare(images/background/tapir-mid.png FALSE)
+compare(images/main/main2.png FALSE)
+compare(particle_system/award-spark.png TRUE)
+message(STATUS "${count} files, the same in both debug builds; names only where the debug pack writes them")
