@@ -98,7 +98,9 @@ bool UserDefault::replaceDamaged(const std::string& reason) {
 void UserDefault::noteFailure(int rc, const std::string& what) {
     _error = what;
     logAt(LogLevel::Error, "key-value store %s: %s", _file.path().c_str(), what.c_str());
-    if (!StoreFile::isDamage(rc)) {
+    // A read-only store is never moved: a tool reading it must leave it where it lies, and a game that cannot
+    // write its folder could not keep a fresh store either.
+    if (!StoreFile::isDamage(rc) || _file.isReadOnly()) {
         return;
     }
     if (_transactionDepth > 0) {

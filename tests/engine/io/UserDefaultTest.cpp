@@ -294,6 +294,36 @@ TEST_F(UserDefaultTest, DamageMetByAWriteSetsTheStoreAsideAndTheWriteLands) {
     EXPECT_EQ(reopen().getStringForKey("k2"), "new");
 }
 
+// Damage that appears under a read-only store after its check at open is reported and the file left as it is.
+// The store is larger than SQLite's page cache, so the damaged page is read from the file again.
+TEST_F(UserDefaultTest, DamageMetByAReadOnlyStoreMovesNothing) {
+    UserDefault::getInstance().beginTransaction();
+    for (int i = 0; i < 4000; ++i) {
+        UserDefault::getInstance().setStringForKey("k" + std::to_string(i), std::string(1000, 'v'));
+    }
+    UserDefault::getInstance().commitTransaction();
+    UserDefault::destroyInstance();
+    UserDefault::setAccess(UserDefault::Access::ReadOnly);
+    UserDefault& store = reopen();
+    ASSERT_TRUE(store.isOpen());
+    ASSERT_TRUE(store.isReadOnly());
+    {
+        // Every page after the first, so whichever page the read needs is damaged.
+        std::fstream file(_path, std::ios::binary | std::ios::in | std::ios::out);
+        const auto size = static_cast<std::streamoff>(fs::file_size(_path));
+        file.seekp(4096);
+        file << std::string(static_cast<size_t>(size - 4096), '\xff');
+    }
+    const std::string damaged = readAll(_path);
+
+    const CapturedLog log;
+    EXPECT_EQ(store.getStringForKey("k3", "default"), "default");
+    EXPECT_TRUE(log.has("malformed")) << ::testing::PrintToString(log.lines);
+    UserDefault::destroyInstance();
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(readAll(_path), damaged);
+}
+
 // The value committed to the file, as another connection sees it; "-" when there is none.
 std::string committed(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
