@@ -70,6 +70,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     _width = static_cast<int>(image.width);
     _height = static_cast<int>(image.height);
     _data = std::move(pixels);
+    _charge.set(_data.capacity());
     return true;
 }
 
@@ -83,7 +84,16 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     _height = height;
     _premultiplied = premultiplied;
     _data.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    _charge.set(_data.capacity());
     return true;
+}
+
+std::vector<uint8_t> Image::takeData() {
+    std::vector<uint8_t> data = std::move(_data);
+    _data.clear();
+    _width = _height = 0;
+    _charge.set(0);
+    return data;
 }
 
 void Image::premultiplyAlpha() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/MemoryCounters.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     std::vector<uint8_t>& getData() { return _data; }
     bool isPremultiplied() const { return _premultiplied; }
     bool isEmpty() const { return _data.empty(); }
+    // Hands the pixels over (to a texture, without a copy) and leaves the image empty.
+    std::vector<uint8_t> takeData();
 
     void premultiplyAlpha();
     void unpremultiplyAlpha();
@@ -48,6 +51,7 @@ private:
     int _height = 0;
     bool _premultiplied = false;
     std::vector<uint8_t> _data;
+    MemoryCharge _charge{MemoryOwner::Images};
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureArchive.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -40,30 +41,40 @@ std::string TextureCache::keyFor(std::string_view path) const {
     return full.empty() ? std::string(path) : full;
 }
 
-Texture2D* TextureCache::loadTextureFile(const std::string& fullPath) {
+bool TextureCache::decodeTextureFile(const std::string& fullPath, Image& out) {
     std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
     if (bytes.empty()) {
         logAt(LogLevel::Warning, "texture: cannot read \"%s\"", fullPath.c_str());
-        return nullptr;
+        return false;
     }
     if (TextureArchive::isArchive(bytes.data(), bytes.size())) {
         std::string error;
         bytes = TextureArchive::unpack(bytes.data(), bytes.size(), error);
         if (bytes.empty()) {
             logAt(LogLevel::Error, "texture: \"%s\": %s", fullPath.c_str(), error.c_str());
-            return nullptr;
+            return false;
         }
     }
-    Image image;
-    if (!image.initWithImageData(bytes.data(), bytes.size())) {
+    if (!out.initWithImageData(bytes.data(), bytes.size())) {
         logAt(LogLevel::Warning, "texture: \"%s\" is not a readable PNG or texture archive", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+Texture2D* TextureCache::loadTextureFile(const std::string& fullPath) {
+    Image image;
+    if (!decodeTextureFile(fullPath, image)) {
         return nullptr;
     }
+    const int width = image.getWidth(), height = image.getHeight();
+    const bool premultiplied = image.isPremultiplied();
     Texture2D* texture = Texture2D::create();
-    if (!texture->initWithImage(image)) {
+    if (!texture->initWithPixels(image.takeData(), width, height, premultiplied)) {
         return nullptr;
     }
     texture->setPath(fullPath);
+    texture->setSourceFile(fullPath);
     return texture;
 }
 
@@ -161,6 +172,26 @@ void TextureCache::removeAllTextures() {
         entry.second->release();
     }
     _textures.clear();
+}
+
+size_t TextureCache::bytesHeld() const {
+    size_t bytes = 0;
+    for (const auto& entry : _textures) {
+        bytes += entry.second->getBytesInMemory() + entry.second->getBytesUploaded();
+    }
+    return bytes;
+}
+
+std::vector<Texture2D*> TextureCache::texturesBySize() const {
+    std::vector<Texture2D*> textures;
+    textures.reserve(_textures.size());
+    for (const auto& entry : _textures) {
+        textures.push_back(entry.second);
+    }
+    const auto size = [](const Texture2D* t) { return t->getBytesInMemory() + t->getBytesUploaded(); };
+    std::stable_sort(textures.begin(), textures.end(),
+                     [&size](const Texture2D* a, const Texture2D* b) { return size(a) > size(b); });
+    return textures;
 }
 
 } // namespace engine

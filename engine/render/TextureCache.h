@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -35,8 +36,16 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
-    // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key).
+    // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key). The
+    // texture reads its file again for a later GL context, so it keeps no memory copy once uploaded.
     static Texture2D* loadTextureFile(const std::string& fullPath);
+    // The pixels of a PNG or texture archive file; false (logged) when it cannot be read or decoded.
+    static bool decodeTextureFile(const std::string& fullPath, Image& out);
+
+    // Bytes the cached textures hold in memory and as uploaded to GL.
+    size_t bytesHeld() const;
+    // The cached textures, largest first (memory report).
+    std::vector<Texture2D*> texturesBySize() const;
 
 private:
     TextureCache() = default;

@@ -1,0 +1,159 @@
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MemoryCounters.h"
+#include "engine/base/RefPtr.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/testing/TestEnvironment.h"
+#include "tests/engine/render/TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr int kFrameSide = 32;
+
+int64_t held(MemoryOwner owner) {
+    return MemoryCounters::held(owner);
+}
+
+class TextureMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = testing::makeTempDirectory("texture-memory");
+        FileUtils::getInstance().setSearchPaths({_dir});
+        Director::getInstance().setContentScaleFactor(1.0f);
+    }
+    void TearDown() override {
+        Director::getInstance().setRenderer(nullptr);
+        _context.reset();
+        testing::resetEngine();
+    }
+
+    // A headless context with a GL renderer drawing a kFrameSide-unit square design space; false when none can
+    // be made here.
+    bool makeContext() {
+        _renderer.reset();
+        _context.reset();
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        GLContextOptions options;
+        options.width = options.height = kFrameSide;
+        options.headless = true;
+        std::string error;
+        _context = GLContext::create(options, &error);
+        if (!_context) {
+            return false;
+        }
+        _renderer = std::make_unique<GLRenderer>();
+        if (!_renderer->init(&error)) {
+            return false;
+        }
+        Director& director = Director::getInstance();
+        director.setFrameSize(Size{float(kFrameSide), float(kFrameSide)});
+        director.setDesignResolutionSize(float(kFrameSide), float(kFrameSide), ResolutionPolicy::SHOW_ALL);
+        _renderer->applyScreenMapping(director, _context->getDrawableSize());
+        return true;
+    }
+
+    // Draws the texture over the whole frame and reads back its middle pixel.
+    Color4B drawn(Texture2D* texture) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        sprite->setScale(float(kFrameSide) / float(texture->getPixelsWide()),
+                         float(kFrameSide) / float(texture->getPixelsHigh()));
+        _renderer->beginFrame();
+        sprite->visit(*_renderer, AffineTransform::IDENTITY, true);
+        _renderer->endFrame();
+        Image shot;
+        EXPECT_TRUE(_context->readPixels(shot));
+        const uint8_t* p = &shot.getData()[(static_cast<size_t>(kFrameSide / 2) * kFrameSide + kFrameSide / 2) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    }
+
+    std::string _dir;
+    std::unique_ptr<GLRenderer> _renderer;
+    std::unique_ptr<GLContext> _context;
+};
+
+TEST_F(TextureMemoryTest, ALoadedTextureIsCountedUntilReleasedAndNoDecodedImageStays) {
+    testimages::writeFile(_dir + "sheet.png", testimages::solidPNG(40, 30, Color4B{0, 255, 0, 255}));
+    const int64_t pixels = held(MemoryOwner::TexturePixels);
+    const int64_t images = held(MemoryOwner::Images);
+    TextureCache& cache = TextureCache::getInstance();
+
+    Texture2D* texture = cache.addImage("sheet.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(held(MemoryOwner::TexturePixels), pixels + 40 * 30 * 4);
+    EXPECT_EQ(texture->getBytesInMemory(), 40u * 30u * 4u);
+    EXPECT_EQ(cache.bytesHeld(), 40u * 30u * 4u);
+    EXPECT_EQ(held(MemoryOwner::Images), images);
+
+    cache.removeTexture(texture);
+    AutoreleasePool::getInstance().clear(); // what the end of a frame does
+    EXPECT_EQ(held(MemoryOwner::TexturePixels), pixels);
+    EXPECT_EQ(cache.bytesHeld(), 0u);
+}
+
+TEST_F(TextureMemoryTest, AFileTextureDropsItsMemoryCopyOnceUploadedAndReadsItsFileForANewContext) {
+    if (!makeContext()) {
+        GTEST_SKIP() << "no GL context can be made here; uploads are untested";
+    }
+    testimages::writeFile(_dir + "sheet.png", testimages::solidPNG(8, 8, Color4B{0, 0, 255, 255}));
+    RefPtr<Texture2D> file(TextureCache::getInstance().addImage("sheet.png"));
+    ASSERT_TRUE(file);
+    const uint8_t red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    RefPtr<Texture2D> generated(Texture2D::create());
+    generated->initWithData(red, 2, 2, true, 1.0f);
+    const int64_t pixels = held(MemoryOwner::TexturePixels);
+    const int64_t uploads = held(MemoryOwner::TextureUploads);
+
+    EXPECT_EQ(drawn(file.get()), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(drawn(generated.get()), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(file->getBytesInMemory(), 0u);
+    EXPECT_EQ(file->getBytesUploaded(), 8u * 8u * 4u);
+    // Pixels made in memory have nothing else to be restored from.
+    EXPECT_EQ(generated->getBytesInMemory(), 16u);
+    EXPECT_EQ(held(MemoryOwner::TexturePixels), pixels - 8 * 8 * 4);
+    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploads + 8 * 8 * 4 + 16);
+
+    // The first context's copies are gone with it: the file is read again, the generated pixels go up again.
+    ASSERT_TRUE(makeContext());
+    EXPECT_EQ(drawn(file.get()), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(drawn(generated.get()), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(file->getBytesInMemory(), 0u);
+
+    file = nullptr;
+    generated = nullptr;
+    TextureCache::getInstance().removeAllTextures();
+    AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploads);
+}
+
+TEST_F(TextureMemoryTest, RowsChangedAfterUploadReachTheGLCopyAtTheNextBind) {
+    if (!makeContext()) {
+        GTEST_SKIP() << "no GL context can be made here; uploads are untested";
+    }
+    RefPtr<Texture2D> page(Texture2D::create());
+    ASSERT_TRUE(page->initEmpty(4, 4, 1.0f));
+    // Transparent over the black clear colour.
+    EXPECT_EQ(drawn(page.get()).r, 0);
+
+    std::vector<uint8_t>& pixels = page->editPixels();
+    std::fill(pixels.begin(), pixels.end(), uint8_t{255});
+    // Without being told, the GL copy keeps what it had.
+    EXPECT_EQ(drawn(page.get()).r, 0);
+    page->pixelRowsChanged(0, 4);
+    EXPECT_EQ(drawn(page.get()), (Color4B{255, 255, 255, 255}));
+}
+
+} // namespace
+} // namespace engine
