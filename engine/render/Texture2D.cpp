@@ -20,8 +20,16 @@ float resolveScale(float contentScale) {
 }
 
 void premultiply(std::vector<uint8_t>& pixels) {
+    // Sheets are mostly opaque or empty pixels; only the edges in between need the arithmetic.
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
         const unsigned a = pixels[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        if (a == 0) {
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
+            continue;
+        }
         for (size_t c = 0; c < 3; ++c) {
             pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
         }

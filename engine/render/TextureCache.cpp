@@ -7,11 +7,16 @@
 #include "engine/render/TextureArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace engine {
 
 namespace {
+
+// Decoding threads of a preload, the calling one included.
+constexpr size_t kPreloadThreads = 4;
 
 std::unique_ptr<TextureCache>& instance() {
     static std::unique_ptr<TextureCache> cache;
@@ -67,6 +72,10 @@ Texture2D* TextureCache::loadTextureFile(const std::string& fullPath) {
     if (!decodeTextureFile(fullPath, image)) {
         return nullptr;
     }
+    return textureOfFile(image, fullPath);
+}
+
+Texture2D* TextureCache::textureOfFile(Image& image, const std::string& fullPath) {
     const int width = image.getWidth(), height = image.getHeight();
     const bool premultiplied = image.isPremultiplied();
     Texture2D* texture = Texture2D::create();
@@ -93,6 +102,41 @@ Texture2D* TextureCache::addImage(std::string_view path) {
     texture->retain();
     _textures.emplace(key, texture);
     return texture;
+}
+
+void TextureCache::preloadFiles(const std::vector<std::string>& paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        std::string key = keyFor(path);
+        if (!path.empty() && !_textures.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(std::move(key));
+        }
+    }
+    // Workers only read files and decode pixels; textures are made here, on the main thread.
+    const std::unique_ptr<Image[]> images(new Image[keys.size()]);
+    std::vector<char> decoded(keys.size(), 0);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < keys.size(); i = next++) {
+            decoded[i] = decodeTextureFile(keys[i], images[i]) ? 1 : 0;
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(keys.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kPreloadThreads));
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (Texture2D* texture = decoded[i] ? textureOfFile(images[i], keys[i]) : nullptr) {
+            texture->retain();
+            _textures.emplace(keys[i], texture);
+        }
+    }
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {

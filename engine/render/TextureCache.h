@@ -28,6 +28,10 @@ public:
     // cannot be read; the old texture then stays cached.
     Texture2D* reloadTexture(std::string_view path);
 
+    // Decodes the files not cached yet on a few worker threads, then caches them as addImage would one by one.
+    // Files that cannot be decoded are left out (addImage logs them when they are asked for).
+    void preloadFiles(const std::vector<std::string>& paths);
+
     Texture2D* getTextureForKey(std::string_view path) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(std::string_view path);
@@ -49,6 +53,8 @@ public:
 
 private:
     TextureCache() = default;
+    // A texture of the decoded pixels of a file, which it reads again for a later GL context.
+    static Texture2D* textureOfFile(Image& image, const std::string& fullPath);
     std::string keyFor(std::string_view path) const;
 
     std::map<std::string, Texture2D*, std::less<>> _textures;

@@ -147,6 +147,35 @@ std::string SpriteFrameCache::textureFileNamedBy(const ValueMap& dictionary, std
     return files.isFileExist(name) ? name : beside;
 }
 
+std::vector<std::string> SpriteFrameCache::textureCandidates(const ValueMap& dictionary, const std::string& plistPath) {
+    std::vector<std::string> candidates;
+    if (std::string named = textureFileNamedBy(dictionary, plistPath); !named.empty()) {
+        candidates.push_back(std::move(named));
+    }
+    const std::string base = withoutExtension(plistPath);
+    candidates.push_back(base + ".pvr.ccz");
+    candidates.push_back(base + ".png");
+    return candidates;
+}
+
+void SpriteFrameCache::preloadTexturesOf(const std::vector<std::string>& plists) {
+    FileUtils& files = FileUtils::getInstance();
+    std::vector<std::string> textures;
+    for (const std::string& plist : plists) {
+        const std::string path = files.fullPathForFilename(plist);
+        if (path.empty() || _loadedFiles.count(path)) {
+            continue;
+        }
+        for (const std::string& candidate : textureCandidates(PlistReader::readMapFromFile(path), path)) {
+            if (files.isFileExist(candidate)) {
+                textures.push_back(candidate);
+                break;
+            }
+        }
+    }
+    TextureCache::getInstance().preloadFiles(textures);
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
     return addSpriteFramesWithFile(plist, static_cast<Texture2D*>(nullptr));
 }
@@ -177,14 +206,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist, Texture2D
         return false;
     }
     if (!texture) {
-        std::vector<std::string> candidates;
-        if (std::string named = textureFileNamedBy(dictionary, path); !named.empty()) {
-            candidates.push_back(std::move(named));
-        }
-        const std::string base = withoutExtension(path);
-        candidates.push_back(base + ".pvr.ccz");
-        candidates.push_back(base + ".png");
-        for (const std::string& candidate : candidates) {
+        for (const std::string& candidate : textureCandidates(dictionary, path)) {
             if (files.isFileExist(candidate)) {
                 texture = TextureCache::getInstance().addImage(candidate);
                 if (texture) {

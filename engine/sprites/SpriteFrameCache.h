@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ public:
 
     // A list already loaded is not read again. False (logged) when the list or its texture cannot be read.
     bool addSpriteFramesWithFile(std::string_view plist);
+    // Decodes the textures of lists not loaded yet side by side (TextureCache::preloadFiles), so adding the lists
+    // afterwards finds them cached: decoding sheets is most of the start-up's time. Adds no frames.
+    void preloadTexturesOf(const std::vector<std::string>& plists);
     bool addSpriteFramesWithFile(std::string_view plist, std::string_view textureFile);
     bool addSpriteFramesWithFile(std::string_view plist, Texture2D* texture);
     // A list already parsed (or from memory), with its texture; false when the list holds no frames.
@@ -48,6 +52,8 @@ public:
 private:
     SpriteFrameCache() = default;
     bool addFrames(const ValueMap& dictionary, Texture2D* texture, const std::string& source);
+    // The files a list's texture may be: the one its metadata names, then .pvr.ccz and .png beside the list.
+    static std::vector<std::string> textureCandidates(const ValueMap& dictionary, const std::string& plistPath);
 
     std::map<std::string, SpriteFrame*, std::less<>> _frames;
     std::map<std::string, std::string, std::less<>> _aliases;

@@ -103,6 +103,32 @@ TEST_F(TextureMemoryTest, ALoadedTextureIsCountedUntilReleasedAndNoDecodedImageS
     EXPECT_EQ(cache.bytesHeld(), 0u);
 }
 
+TEST_F(TextureMemoryTest, APreloadDecodesTheFilesSideBySideAndCachesThemAsAddImageWould) {
+    for (int i = 0; i < 6; ++i) {
+        testimages::writeFile(_dir + "sheet-" + std::to_string(i) + ".png",
+                              testimages::solidPNG(4 + i, 4, Color4B{uint8_t(40 * i), 0, 0, 255}));
+    }
+    testimages::writeText(_dir + "damaged.png", "not a picture");
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture2D> cached(cache.addImage("sheet-0.png"));
+    const int64_t images = held(MemoryOwner::Images);
+
+    cache.preloadFiles({"sheet-0.png", "sheet-1.png", "sheet-2.png", "sheet-3.png", "sheet-4.png", "sheet-5.png",
+                        "sheet-5.png", "damaged.png", "missing.png"});
+    EXPECT_EQ(cache.getTextureCount(), 6u);
+    // What was cached stays the cached texture.
+    EXPECT_EQ(cache.addImage("sheet-0.png"), cached.get());
+    for (int i = 1; i < 6; ++i) {
+        Texture2D* texture = cache.getTextureForKey("sheet-" + std::to_string(i) + ".png");
+        ASSERT_NE(texture, nullptr) << i;
+        EXPECT_EQ(texture->getPixelsWide(), 4 + i);
+        EXPECT_EQ(texture->getPixels()[0], 40 * i);
+        EXPECT_EQ(texture->getSourceFile(), _dir + "sheet-" + std::to_string(i) + ".png");
+    }
+    EXPECT_EQ(cache.getTextureForKey("damaged.png"), nullptr);
+    EXPECT_EQ(held(MemoryOwner::Images), images);
+}
+
 TEST_F(TextureMemoryTest, AFileTextureDropsItsMemoryCopyOnceUploadedAndReadsItsFileForANewContext) {
     if (!makeContext()) {
         GTEST_SKIP() << "no GL context can be made here; uploads are untested";
