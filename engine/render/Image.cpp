@@ -96,6 +96,24 @@ std::vector<uint8_t> Image::takeData() {
     return data;
 }
 
+void Image::cropToTopLeft(int width, int height) {
+    width = width > 0 && width < _width ? width : _width;
+    height = height > 0 && height < _height ? height : _height;
+    if (width == _width && height == _height) {
+        return;
+    }
+    const size_t from = static_cast<size_t>(_width) * 4, to = static_cast<size_t>(width) * 4;
+    // Row by row towards the front: a row never lands on one not yet moved.
+    for (size_t row = 1; row < static_cast<size_t>(height); ++row) {
+        std::memmove(_data.data() + row * to, _data.data() + row * from, to);
+    }
+    _data.resize(to * height);
+    _data.shrink_to_fit();
+    _charge.set(_data.capacity());
+    _width = width;
+    _height = height;
+}
+
 void Image::premultiplyAlpha() {
     if (_premultiplied) {
         return;

@@ -35,6 +35,8 @@ public:
 
     void premultiplyAlpha();
     void unpremultiplyAlpha();
+    // Keeps the top-left width x height pixels; a side of 0, or one not smaller than the picture's, is kept whole.
+    void cropToTopLeft(int width, int height);
     // Reverses the order of the rows (GL reads framebuffers bottom row first).
     void flipVertically();
 

@@ -188,8 +188,11 @@ void Texture2D::upload(const gl::Functions& gl) {
     std::vector<uint8_t> reread;
     if (!_gpuAuthoritative && _pixels.size() != bytes && !_sourceFile.empty()) {
         Image image;
-        if (TextureCache::decodeTextureFile(_sourceFile, image) && image.getWidth() == _pixelsWide &&
-            image.getHeight() == _pixelsHigh) {
+        // The texture may keep only the top-left part of its file (a sheet cut to its frames).
+        if (TextureCache::decodeTextureFile(_sourceFile, image)) {
+            image.cropToTopLeft(_pixelsWide, _pixelsHigh);
+        }
+        if (image.getWidth() == _pixelsWide && image.getHeight() == _pixelsHigh) {
             const bool premultiplied = image.isPremultiplied();
             reread = image.takeData();
             if (!premultiplied) {

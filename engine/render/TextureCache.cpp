@@ -6,6 +6,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureArchive.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -104,12 +106,14 @@ Texture2D* TextureCache::addImage(std::string_view path) {
     return texture;
 }
 
-void TextureCache::preloadFiles(const std::vector<std::string>& paths) {
+void TextureCache::preloadFiles(const std::vector<PreloadFile>& files) {
     std::vector<std::string> keys;
-    for (const std::string& path : paths) {
-        std::string key = keyFor(path);
-        if (!path.empty() && !_textures.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+    std::vector<const PreloadFile*> wanted;
+    for (const PreloadFile& file : files) {
+        std::string key = keyFor(file.path);
+        if (!file.path.empty() && !_textures.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
             keys.push_back(std::move(key));
+            wanted.push_back(&file);
         }
     }
     // Workers only read files and decode pixels; textures are made here, on the main thread.
@@ -118,7 +122,10 @@ void TextureCache::preloadFiles(const std::vector<std::string>& paths) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < keys.size(); i = next++) {
-            decoded[i] = decodeTextureFile(keys[i], images[i]) ? 1 : 0;
+            if (decodeTextureFile(keys[i], images[i])) {
+                images[i].cropToTopLeft(wanted[i]->usedWidth, wanted[i]->usedHeight);
+                decoded[i] = 1;
+            }
         }
     };
     const size_t threads =
@@ -137,6 +144,11 @@ void TextureCache::preloadFiles(const std::vector<std::string>& paths) {
             _textures.emplace(keys[i], texture);
         }
     }
+#ifdef __GLIBC__
+    // The file bytes, unpacked PNGs and cut-away rows were freed in the workers' own malloc arenas, which keep
+    // freed pages resident: about a tenth of the peak of a run.
+    malloc_trim(0);
+#endif
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {

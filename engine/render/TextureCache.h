@@ -28,9 +28,16 @@ public:
     // cannot be read; the old texture then stays cached.
     Texture2D* reloadTexture(std::string_view path);
 
+    // A file to preload. A picture larger than its used size keeps only its top-left used part: a sprite sheet
+    // padded beyond its last frame holds nothing there anyone draws. 0 keeps the whole side.
+    struct PreloadFile {
+        std::string path;
+        int usedWidth = 0;
+        int usedHeight = 0;
+    };
     // Decodes the files not cached yet on a few worker threads, then caches them as addImage would one by one.
     // Files that cannot be decoded are left out (addImage logs them when they are asked for).
-    void preloadFiles(const std::vector<std::string>& paths);
+    void preloadFiles(const std::vector<PreloadFile>& files);
 
     Texture2D* getTextureForKey(std::string_view path) const;
     void removeTexture(Texture2D* texture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Size.h"
 #include "engine/base/Value.h"
 
 #include <map>
@@ -28,7 +29,8 @@ public:
     // A list already loaded is not read again. False (logged) when the list or its texture cannot be read.
     bool addSpriteFramesWithFile(std::string_view plist);
     // Decodes the textures of lists not loaded yet side by side (TextureCache::preloadFiles), so adding the lists
-    // afterwards finds them cached: decoding sheets is most of the start-up's time. Adds no frames.
+    // afterwards finds them cached: decoding sheets is most of the start-up's time. Each texture keeps only the part
+    // of its sheet the frames cover (sheets are padded to powers of two). Adds no frames.
     void preloadTexturesOf(const std::vector<std::string>& plists);
     bool addSpriteFramesWithFile(std::string_view plist, std::string_view textureFile);
     bool addSpriteFramesWithFile(std::string_view plist, Texture2D* texture);
@@ -48,6 +50,8 @@ public:
 
     // The texture file a list names in its metadata, resolved beside the list (empty when it names none).
     static std::string textureFileNamedBy(const ValueMap& dictionary, std::string_view plistPath);
+    // The top-left part of the sheet its frames cover, in pixels (zero when the list names no frame).
+    static Size usedSizeOf(const ValueMap& dictionary);
 
 private:
     SpriteFrameCache() = default;

@@ -113,8 +113,15 @@ TEST_F(TextureMemoryTest, APreloadDecodesTheFilesSideBySideAndCachesThemAsAddIma
     RefPtr<Texture2D> cached(cache.addImage("sheet-0.png"));
     const int64_t images = held(MemoryOwner::Images);
 
-    cache.preloadFiles({"sheet-0.png", "sheet-1.png", "sheet-2.png", "sheet-3.png", "sheet-4.png", "sheet-5.png",
-                        "sheet-5.png", "damaged.png", "missing.png"});
+    cache.preloadFiles({{"sheet-0.png"},
+                        {"sheet-1.png"},
+                        {"sheet-2.png"},
+                        {"sheet-3.png"},
+                        {"sheet-4.png"},
+                        {"sheet-5.png"},
+                        {"sheet-5.png"},
+                        {"damaged.png"},
+                        {"missing.png"}});
     EXPECT_EQ(cache.getTextureCount(), 6u);
     // What was cached stays the cached texture.
     EXPECT_EQ(cache.addImage("sheet-0.png"), cached.get());
@@ -129,13 +136,44 @@ TEST_F(TextureMemoryTest, APreloadDecodesTheFilesSideBySideAndCachesThemAsAddIma
     EXPECT_EQ(held(MemoryOwner::Images), images);
 }
 
+TEST_F(TextureMemoryTest, APreloadedSheetKeepsOnlyThePartItsFramesUse) {
+    // Green where the frames are, red in the padding to the right and below.
+    testimages::writeFile(_dir + "padded.png", testimages::png(8, 8, [](int x, int y) {
+                              return x < 5 && y < 3 ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255};
+                          }));
+    TextureCache& cache = TextureCache::getInstance();
+    // A used size of 0, or larger than the picture, keeps that side whole.
+    cache.preloadFiles({{"padded.png", 5, 3}, {"whole.png", 0, 20}});
+    Texture2D* texture = cache.getTextureForKey("padded.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 5);
+    EXPECT_EQ(texture->getPixelsHigh(), 3);
+    EXPECT_EQ(texture->getBytesInMemory(), 5u * 3u * 4u);
+    const std::vector<uint8_t>& pixels = texture->getPixels();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        ASSERT_EQ(pixels[i], 0) << i / 4;
+        ASSERT_EQ(pixels[i + 1], 255) << i / 4;
+    }
+
+    testimages::writeFile(_dir + "whole.png", testimages::solidPNG(6, 4, Color4B{0, 0, 255, 255}));
+    cache.preloadFiles({{"whole.png", 0, 20}});
+    ASSERT_NE(cache.getTextureForKey("whole.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("whole.png")->getPixelsWide(), 6);
+    EXPECT_EQ(cache.getTextureForKey("whole.png")->getPixelsHigh(), 4);
+}
+
 TEST_F(TextureMemoryTest, AFileTextureDropsItsMemoryCopyOnceUploadedAndReadsItsFileForANewContext) {
     if (!makeContext()) {
         GTEST_SKIP() << "no GL context can be made here; uploads are untested";
     }
-    testimages::writeFile(_dir + "sheet.png", testimages::solidPNG(8, 8, Color4B{0, 0, 255, 255}));
+    // A sheet cut to its frames (blue) reads its file again to the same part.
+    testimages::writeFile(_dir + "sheet.png", testimages::png(12, 10, [](int x, int y) {
+                              return x < 8 && y < 8 ? Color4B{0, 0, 255, 255} : Color4B{255, 0, 0, 255};
+                          }));
+    TextureCache::getInstance().preloadFiles({{"sheet.png", 8, 8}});
     RefPtr<Texture2D> file(TextureCache::getInstance().addImage("sheet.png"));
     ASSERT_TRUE(file);
+    ASSERT_EQ(file->getPixelsWide(), 8);
     const uint8_t red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
     RefPtr<Texture2D> generated(Texture2D::create());
     generated->initWithData(red, 2, 2, true, 1.0f);
