@@ -18,7 +18,7 @@ namespace {
 
 void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
-                         " [--data DIR] [--record FILE]"
+                         " [--data DIR] [--record FILE] [--memory-report] [--startup-report]"
 #if KOBORU_HAS_GAME
                          " [--preview NAME] [--level KEY [--npc ID] [--watch]] [--clock-url URL] [--seed N]"
                          " [--lang cht|en]"
@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
             framesGiven = true;
         } else if (arg == "--draw-only-shots") {
             options.drawOnlyShots = true;
+        } else if (arg == "--memory-report") {
+            options.memoryReport = true;
+        } else if (arg == "--startup-report") {
+            options.startupReport = true;
         } else if (arg == "--script" && hasValue) {
             options.scriptPath = argv[++i];
         } else if (arg == "--assets" && hasValue) {

@@ -79,6 +79,7 @@ constexpr GLenum MAX_TEXTURE_SIZE = 0x0D33;
     X(void, ClearColor, GLfloat, GLfloat, GLfloat, GLfloat)                                                            \
     X(void, Clear, GLbitfield)                                                                                         \
     X(void, Finish, void)                                                                                              \
+    X(void, Flush, void)                                                                                               \
     X(void, PixelStorei, GLenum, GLint)                                                                                \
     X(void, ReadPixels, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)                                         \
     X(void, GenTextures, GLsizei, GLuint*)                                                                             \
@@ -86,6 +87,7 @@ constexpr GLenum MAX_TEXTURE_SIZE = 0x0D33;
     X(void, BindTexture, GLenum, GLuint)                                                                               \
     X(void, ActiveTexture, GLenum)                                                                                     \
     X(void, TexImage2D, GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)                    \
+    X(void, TexSubImage2D, GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)                 \
     X(void, TexParameteri, GLenum, GLenum, GLint)                                                                      \
     X(void, GenBuffers, GLsizei, GLuint*)                                                                              \
     X(void, DeleteBuffers, GLsizei, const GLuint*)                                                                     \

@@ -277,6 +277,11 @@ void GLRenderer::endFrame() {
     }
     _lastDrawCalls = _drawCalls;
     _lastQuads = _quads;
+    if (_gl) {
+        // A software driver bins every draw of a frame and rasterises at the next flush; with no swap (headless)
+        // nothing else flushes, and the binned frames keep every texture they name alive, deleted or not.
+        _gl->Flush();
+    }
 }
 
 void GLRenderer::pushScissor(const Rect& rect) {

@@ -70,6 +70,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
     _width = static_cast<int>(image.width);
     _height = static_cast<int>(image.height);
     _data = std::move(pixels);
+    _charge.set(_data.capacity());
     return true;
 }
 
@@ -83,7 +84,34 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     _height = height;
     _premultiplied = premultiplied;
     _data.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    _charge.set(_data.capacity());
     return true;
+}
+
+std::vector<uint8_t> Image::takeData() {
+    std::vector<uint8_t> data = std::move(_data);
+    _data.clear();
+    _width = _height = 0;
+    _charge.set(0);
+    return data;
+}
+
+void Image::cropToTopLeft(int width, int height) {
+    width = width > 0 && width < _width ? width : _width;
+    height = height > 0 && height < _height ? height : _height;
+    if (width == _width && height == _height) {
+        return;
+    }
+    const size_t from = static_cast<size_t>(_width) * 4, to = static_cast<size_t>(width) * 4;
+    // Row by row towards the front: a row never lands on one not yet moved.
+    for (size_t row = 1; row < static_cast<size_t>(height); ++row) {
+        std::memmove(_data.data() + row * to, _data.data() + row * from, to);
+    }
+    _data.resize(to * height);
+    _data.shrink_to_fit();
+    _charge.set(_data.capacity());
+    _width = width;
+    _height = height;
 }
 
 void Image::premultiplyAlpha() {

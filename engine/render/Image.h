@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/MemoryCounters.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
@@ -29,9 +30,13 @@ public:
     std::vector<uint8_t>& getData() { return _data; }
     bool isPremultiplied() const { return _premultiplied; }
     bool isEmpty() const { return _data.empty(); }
+    // Hands the pixels over (to a texture, without a copy) and leaves the image empty.
+    std::vector<uint8_t> takeData();
 
     void premultiplyAlpha();
     void unpremultiplyAlpha();
+    // Keeps the top-left width x height pixels; a side of 0, or one not smaller than the picture's, is kept whole.
+    void cropToTopLeft(int width, int height);
     // Reverses the order of the rows (GL reads framebuffers bottom row first).
     void flipVertically();
 
@@ -48,6 +53,7 @@ private:
     int _height = 0;
     bool _premultiplied = false;
     std::vector<uint8_t> _data;
+    MemoryCharge _charge{MemoryOwner::Images};
 };
 
 } // namespace engine

@@ -2,7 +2,10 @@
 
 #include "engine/render/GLFunctions.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -16,6 +19,25 @@ float resolveScale(float contentScale) {
     return factor > 0.0f ? factor : 1.0f;
 }
 
+void premultiply(std::vector<uint8_t>& pixels) {
+    // Sheets are mostly opaque or empty pixels; only the edges in between need the arithmetic.
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        if (a == 0) {
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
+            continue;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
+        }
+    }
+}
+
+constexpr int kMaxSide = 16384;
+
 } // namespace
 
 Texture2D* Texture2D::create() {
@@ -28,28 +50,71 @@ Texture2D::~Texture2D() {
     releaseGLName();
 }
 
+void Texture2D::setSourceFile(const std::string& fullPath) {
+    _sourceFile = fullPath;
+    if (!_sourceFile.empty() && hasGLName() && !_gpuAuthoritative) {
+        releasePixels();
+    }
+}
+
+void Texture2D::setMemoryOwner(MemoryOwner owner) {
+    _pixelCharge.setOwner(owner);
+}
+
+void Texture2D::releasePixels() {
+    std::vector<uint8_t>().swap(_pixels);
+    chargePixels();
+}
+
+void Texture2D::markGPUAuthoritative() {
+    _gpuAuthoritative = true;
+    // Only the GL copy holds the picture now; the memory copy is never used again.
+    releasePixels();
+}
+
+void Texture2D::pixelRowsChanged(int top, int count) {
+    const int bottom = std::min(_pixelsHigh, top + count);
+    top = std::max(0, top);
+    if (bottom <= top) {
+        return;
+    }
+    if (_changedBottom <= _changedTop) {
+        _changedTop = top;
+        _changedBottom = bottom;
+    } else {
+        _changedTop = std::min(_changedTop, top);
+        _changedBottom = std::max(_changedBottom, bottom);
+    }
+}
+
 bool Texture2D::initWithImage(const Image& image, float contentScale) {
     return initWithData(image.getData().data(), image.getWidth(), image.getHeight(), image.isPremultiplied(),
                         contentScale);
 }
 
 bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied, float contentScale) {
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return initWithPixels({}, 0, 0, true, contentScale);
+    }
+    return initWithPixels(std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), width, height,
+                          premultiplied, contentScale);
+}
+
+bool Texture2D::initWithPixels(std::vector<uint8_t>&& rgba, int width, int height, bool premultiplied,
+                               float contentScale) {
     releaseGLName();
-    _pixels.clear();
+    releasePixels();
     _pixelsWide = _pixelsHigh = 0;
     _contentSize = Size::ZERO;
-    constexpr int kMaxSide = 16384;
-    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    _sourceFile.clear();
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        rgba.size() != static_cast<size_t>(width) * height * 4) {
         return false;
     }
-    _pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    _pixels = std::move(rgba);
+    chargePixels();
     if (!premultiplied) {
-        for (size_t i = 0; i + 3 < _pixels.size(); i += 4) {
-            const unsigned a = _pixels[i + 3];
-            for (size_t c = 0; c < 3; ++c) {
-                _pixels[i + c] = static_cast<uint8_t>((_pixels[i + c] * a + 127) / 255);
-            }
-        }
+        premultiply(_pixels);
     }
     _pixelsWide = width;
     _pixelsHigh = height;
@@ -57,6 +122,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     _contentSize = Size{width / _contentScale, height / _contentScale};
     _gpuAuthoritative = false;
     _parametersDirty = false;
+    _changedTop = _changedBottom = 0;
     return true;
 }
 
@@ -89,17 +155,51 @@ uint32_t Texture2D::getGLName(const gl::Functions& gl) {
     if (!hasGLName()) {
         _glName = 0;
         upload(gl);
-    } else if (_parametersDirty) {
-        gl.BindTexture(gl::TEXTURE_2D, _glName);
-        const gl::GLint filter = _antialias ? gl::LINEAR : gl::NEAREST;
-        gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, filter);
-        gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, filter);
+    } else {
+        if (_parametersDirty) {
+            gl.BindTexture(gl::TEXTURE_2D, _glName);
+            const gl::GLint filter = _antialias ? gl::LINEAR : gl::NEAREST;
+            gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MIN_FILTER, filter);
+            gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_MAG_FILTER, filter);
+        }
+        uploadChangedRows(gl);
     }
     _parametersDirty = false;
     return _glName;
 }
 
+void Texture2D::uploadChangedRows(const gl::Functions& gl) {
+    if (_changedBottom <= _changedTop) {
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(_pixelsWide) * 4;
+    if (!_gpuAuthoritative && _pixels.size() >= rowBytes * _changedBottom) {
+        gl.BindTexture(gl::TEXTURE_2D, _glName);
+        gl.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
+        gl.TexSubImage2D(gl::TEXTURE_2D, 0, 0, _changedTop, _pixelsWide, _changedBottom - _changedTop, gl::RGBA,
+                         gl::UNSIGNED_BYTE, _pixels.data() + rowBytes * _changedTop);
+    }
+    _changedTop = _changedBottom = 0;
+}
+
 void Texture2D::upload(const gl::Functions& gl) {
+    const size_t bytes = static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4;
+    // A file's texture whose memory copy went with an earlier context reads its file again.
+    std::vector<uint8_t> reread;
+    if (!_gpuAuthoritative && _pixels.size() != bytes && !_sourceFile.empty()) {
+        Image image;
+        // The texture may keep only the top-left part of its file (a sheet cut to its frames).
+        if (TextureCache::decodeTextureFile(_sourceFile, image)) {
+            image.cropToTopLeft(_pixelsWide, _pixelsHigh);
+        }
+        if (image.getWidth() == _pixelsWide && image.getHeight() == _pixelsHigh) {
+            const bool premultiplied = image.isPremultiplied();
+            reread = image.takeData();
+            if (!premultiplied) {
+                premultiply(reread);
+            }
+        }
+    }
     gl.GenTextures(1, &_glName);
     _glGeneration = gl::generation();
     gl.BindTexture(gl::TEXTURE_2D, _glName);
@@ -110,13 +210,22 @@ void Texture2D::upload(const gl::Functions& gl) {
     gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, gl::CLAMP_TO_EDGE);
     gl.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture coordinate v = 0 is the top of the picture.
-    const bool usable = !_gpuAuthoritative && _pixels.size() == static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4;
+    const uint8_t* source = nullptr;
     std::vector<uint8_t> blank;
-    if (!usable) {
-        blank.assign(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4, 0);
+    if (!_gpuAuthoritative && _pixels.size() == bytes) {
+        source = _pixels.data();
+    } else if (reread.size() == bytes) {
+        source = reread.data();
+    } else {
+        blank.assign(bytes, 0);
+        source = blank.data();
     }
-    gl.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _pixelsWide, _pixelsHigh, 0, gl::RGBA, gl::UNSIGNED_BYTE,
-                  usable ? _pixels.data() : blank.data());
+    gl.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _pixelsWide, _pixelsHigh, 0, gl::RGBA, gl::UNSIGNED_BYTE, source);
+    _uploadCharge.set(bytes);
+    _changedTop = _changedBottom = 0;
+    if (!_sourceFile.empty()) {
+        releasePixels();
+    }
 }
 
 void Texture2D::releaseGLName() {
@@ -125,6 +234,7 @@ void Texture2D::releaseGLName() {
     }
     _glName = 0;
     _glGeneration = 0;
+    _uploadCharge.set(0);
 }
 
 } // namespace engine

@@ -6,11 +6,19 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureArchive.h"
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace engine {
 
 namespace {
+
+// Decoding threads of a preload, the calling one included.
+constexpr size_t kPreloadThreads = 4;
 
 std::unique_ptr<TextureCache>& instance() {
     static std::unique_ptr<TextureCache> cache;
@@ -40,30 +48,44 @@ std::string TextureCache::keyFor(std::string_view path) const {
     return full.empty() ? std::string(path) : full;
 }
 
-Texture2D* TextureCache::loadTextureFile(const std::string& fullPath) {
+bool TextureCache::decodeTextureFile(const std::string& fullPath, Image& out) {
     std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
     if (bytes.empty()) {
         logAt(LogLevel::Warning, "texture: cannot read \"%s\"", fullPath.c_str());
-        return nullptr;
+        return false;
     }
     if (TextureArchive::isArchive(bytes.data(), bytes.size())) {
         std::string error;
         bytes = TextureArchive::unpack(bytes.data(), bytes.size(), error);
         if (bytes.empty()) {
             logAt(LogLevel::Error, "texture: \"%s\": %s", fullPath.c_str(), error.c_str());
-            return nullptr;
+            return false;
         }
     }
-    Image image;
-    if (!image.initWithImageData(bytes.data(), bytes.size())) {
+    if (!out.initWithImageData(bytes.data(), bytes.size())) {
         logAt(LogLevel::Warning, "texture: \"%s\" is not a readable PNG or texture archive", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+Texture2D* TextureCache::loadTextureFile(const std::string& fullPath) {
+    Image image;
+    if (!decodeTextureFile(fullPath, image)) {
         return nullptr;
     }
+    return textureOfFile(image, fullPath);
+}
+
+Texture2D* TextureCache::textureOfFile(Image& image, const std::string& fullPath) {
+    const int width = image.getWidth(), height = image.getHeight();
+    const bool premultiplied = image.isPremultiplied();
     Texture2D* texture = Texture2D::create();
-    if (!texture->initWithImage(image)) {
+    if (!texture->initWithPixels(image.takeData(), width, height, premultiplied)) {
         return nullptr;
     }
     texture->setPath(fullPath);
+    texture->setSourceFile(fullPath);
     return texture;
 }
 
@@ -82,6 +104,51 @@ Texture2D* TextureCache::addImage(std::string_view path) {
     texture->retain();
     _textures.emplace(key, texture);
     return texture;
+}
+
+void TextureCache::preloadFiles(const std::vector<PreloadFile>& files) {
+    std::vector<std::string> keys;
+    std::vector<const PreloadFile*> wanted;
+    for (const PreloadFile& file : files) {
+        std::string key = keyFor(file.path);
+        if (!file.path.empty() && !_textures.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(std::move(key));
+            wanted.push_back(&file);
+        }
+    }
+    // Workers only read files and decode pixels; textures are made here, on the main thread.
+    const std::unique_ptr<Image[]> images(new Image[keys.size()]);
+    std::vector<char> decoded(keys.size(), 0);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < keys.size(); i = next++) {
+            if (decodeTextureFile(keys[i], images[i])) {
+                images[i].cropToTopLeft(wanted[i]->usedWidth, wanted[i]->usedHeight);
+                decoded[i] = 1;
+            }
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(keys.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kPreloadThreads));
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (Texture2D* texture = decoded[i] ? textureOfFile(images[i], keys[i]) : nullptr) {
+            texture->retain();
+            _textures.emplace(keys[i], texture);
+        }
+    }
+#ifdef __GLIBC__
+    // The file bytes, unpacked PNGs and cut-away rows were freed in the workers' own malloc arenas, which keep
+    // freed pages resident: about a tenth of the peak of a run.
+    malloc_trim(0);
+#endif
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -161,6 +228,26 @@ void TextureCache::removeAllTextures() {
         entry.second->release();
     }
     _textures.clear();
+}
+
+size_t TextureCache::bytesHeld() const {
+    size_t bytes = 0;
+    for (const auto& entry : _textures) {
+        bytes += entry.second->getBytesInMemory() + entry.second->getBytesUploaded();
+    }
+    return bytes;
+}
+
+std::vector<Texture2D*> TextureCache::texturesBySize() const {
+    std::vector<Texture2D*> textures;
+    textures.reserve(_textures.size());
+    for (const auto& entry : _textures) {
+        textures.push_back(entry.second);
+    }
+    const auto size = [](const Texture2D* t) { return t->getBytesInMemory() + t->getBytesUploaded(); };
+    std::stable_sort(textures.begin(), textures.end(),
+                     [&size](const Texture2D* a, const Texture2D* b) { return size(a) > size(b); });
+    return textures;
 }
 
 } // namespace engine

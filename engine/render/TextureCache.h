@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,17 @@ public:
     // cannot be read; the old texture then stays cached.
     Texture2D* reloadTexture(std::string_view path);
 
+    // A file to preload. A picture larger than its used size keeps only its top-left used part: a sprite sheet
+    // padded beyond its last frame holds nothing there anyone draws. 0 keeps the whole side.
+    struct PreloadFile {
+        std::string path;
+        int usedWidth = 0;
+        int usedHeight = 0;
+    };
+    // Decodes the files not cached yet on a few worker threads, then caches them as addImage would one by one.
+    // Files that cannot be decoded are left out (addImage logs them when they are asked for).
+    void preloadFiles(const std::vector<PreloadFile>& files);
+
     Texture2D* getTextureForKey(std::string_view path) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(std::string_view path);
@@ -35,11 +47,21 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
-    // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key).
+    // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key). The
+    // texture reads its file again for a later GL context, so it keeps no memory copy once uploaded.
     static Texture2D* loadTextureFile(const std::string& fullPath);
+    // The pixels of a PNG or texture archive file; false (logged) when it cannot be read or decoded.
+    static bool decodeTextureFile(const std::string& fullPath, Image& out);
+
+    // Bytes the cached textures hold in memory and as uploaded to GL.
+    size_t bytesHeld() const;
+    // The cached textures, largest first (memory report).
+    std::vector<Texture2D*> texturesBySize() const;
 
 private:
     TextureCache() = default;
+    // A texture of the decoded pixels of a file, which it reads again for a later GL context.
+    static Texture2D* textureOfFile(Image& image, const std::string& fullPath);
     std::string keyFor(std::string_view path) const;
 
     std::map<std::string, Texture2D*, std::less<>> _textures;

@@ -7,6 +7,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/sprites/SpriteFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -147,6 +148,59 @@ std::string SpriteFrameCache::textureFileNamedBy(const ValueMap& dictionary, std
     return files.isFileExist(name) ? name : beside;
 }
 
+std::vector<std::string> SpriteFrameCache::textureCandidates(const ValueMap& dictionary, const std::string& plistPath) {
+    std::vector<std::string> candidates;
+    if (std::string named = textureFileNamedBy(dictionary, plistPath); !named.empty()) {
+        candidates.push_back(std::move(named));
+    }
+    const std::string base = withoutExtension(plistPath);
+    candidates.push_back(base + ".pvr.ccz");
+    candidates.push_back(base + ".png");
+    return candidates;
+}
+
+void SpriteFrameCache::preloadTexturesOf(const std::vector<std::string>& plists) {
+    FileUtils& files = FileUtils::getInstance();
+    std::vector<TextureCache::PreloadFile> textures;
+    for (const std::string& plist : plists) {
+        const std::string path = files.fullPathForFilename(plist);
+        if (path.empty() || _loadedFiles.count(path)) {
+            continue;
+        }
+        const ValueMap dictionary = PlistReader::readMapFromFile(path);
+        for (const std::string& candidate : textureCandidates(dictionary, path)) {
+            if (files.isFileExist(candidate)) {
+                const Size used = usedSizeOf(dictionary);
+                textures.push_back(
+                    {candidate, static_cast<int>(std::ceil(used.width)), static_cast<int>(std::ceil(used.height))});
+                break;
+            }
+        }
+    }
+    TextureCache::getInstance().preloadFiles(textures);
+}
+
+Size SpriteFrameCache::usedSizeOf(const ValueMap& dictionary) {
+    const ValueMap& frames = member(dictionary, "frames").asValueMap();
+    const int format = member(member(dictionary, "metadata").asValueMap(), "format").asInt();
+    if (frames.empty() || format < 0 || format > 3) {
+        return Size::ZERO;
+    }
+    float right = 0.0f, bottom = 0.0f;
+    for (const auto& entry : frames) {
+        const FrameData d = readFrame(entry.second.asValueMap(), format);
+        // A rotated frame lies on its side in the sheet.
+        const float w = d.rotated ? d.rect.size.height : d.rect.size.width;
+        const float h = d.rotated ? d.rect.size.width : d.rect.size.height;
+        if (w <= 0.0f || h <= 0.0f) {
+            continue;
+        }
+        right = std::max(right, d.rect.origin.x + w);
+        bottom = std::max(bottom, d.rect.origin.y + h);
+    }
+    return Size{right, bottom};
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
     return addSpriteFramesWithFile(plist, static_cast<Texture2D*>(nullptr));
 }
@@ -193,16 +247,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist, Texture2D
 
 Texture2D* SpriteFrameCache::loadTextureOfList(const ValueMap& dictionary, const std::string& path, bool reload,
                                                std::string& file) {
-    std::vector<std::string> candidates;
-    if (std::string named = textureFileNamedBy(dictionary, path); !named.empty()) {
-        candidates.push_back(std::move(named));
-    }
-    const std::string base = withoutExtension(path);
-    candidates.push_back(base + ".pvr.ccz");
-    candidates.push_back(base + ".png");
     FileUtils& files = FileUtils::getInstance();
     TextureCache& textures = TextureCache::getInstance();
-    for (const std::string& candidate : candidates) {
+    for (const std::string& candidate : textureCandidates(dictionary, path)) {
         if (!files.isFileExist(candidate)) {
             continue;
         }

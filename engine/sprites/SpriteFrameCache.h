@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/base/Size.h"
 #include "engine/base/Value.h"
 
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +28,10 @@ public:
 
     // A list already loaded is not read again. False (logged) when the list or its texture cannot be read.
     bool addSpriteFramesWithFile(std::string_view plist);
+    // Decodes the textures of lists not loaded yet side by side (TextureCache::preloadFiles), so adding the lists
+    // afterwards finds them cached: decoding sheets is most of the start-up's time. Each texture keeps only the part
+    // of its sheet the frames cover (sheets are padded to powers of two). Adds no frames.
+    void preloadTexturesOf(const std::vector<std::string>& plists);
     bool addSpriteFramesWithFile(std::string_view plist, std::string_view textureFile);
     bool addSpriteFramesWithFile(std::string_view plist, Texture2D* texture);
     // A list already parsed (or from memory), with its texture; false when the list holds no frames.
@@ -51,6 +57,8 @@ public:
 
     // The texture file a list names in its metadata, resolved beside the list (empty when it names none).
     static std::string textureFileNamedBy(const ValueMap& dictionary, std::string_view plistPath);
+    // The top-left part of the sheet its frames cover, in pixels (zero when the list names no frame).
+    static Size usedSizeOf(const ValueMap& dictionary);
 
 private:
     SpriteFrameCache() = default;
@@ -59,6 +67,8 @@ private:
     // file is set to its path.
     static Texture2D* loadTextureOfList(const ValueMap& dictionary, const std::string& path, bool reload,
                                         std::string& file);
+    // The files a list's texture may be: the one its metadata names, then .pvr.ccz and .png beside the list.
+    static std::vector<std::string> textureCandidates(const ValueMap& dictionary, const std::string& plistPath);
 
     std::map<std::string, SpriteFrame*, std::less<>> _frames;
     std::map<std::string, std::string, std::less<>> _aliases;

@@ -135,12 +135,17 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
     int page = -1, x = 0, y = 0;
     if (w > 0 && h > 0 && place(w, h, page, x, y)) {
         Page& target = _pages[static_cast<size_t>(page)];
+        std::vector<uint8_t>& pixels = target.texture->editPixels();
+        if (pixels.size() != static_cast<size_t>(_pageSide) * _pageSide * 4) {
+            SDL_FreeSurface(surface);
+            return glyph;
+        }
         SDL_LockSurface(surface);
         for (int row = 0; row < h; ++row) {
             const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
                                                                    static_cast<size_t>(top + row) * surface->pitch) +
                                  left;
-            unsigned char* out = &target.pixels[(static_cast<size_t>(y + row) * _pageSide + x) * 4];
+            unsigned char* out = &pixels[(static_cast<size_t>(y + row) * _pageSide + x) * 4];
             for (int column = 0; column < w; ++column) {
                 // White ink: premultiplied, every channel is the coverage.
                 const auto alpha = static_cast<unsigned char>(source[column] >> 24);
@@ -149,7 +154,13 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
             }
         }
         SDL_UnlockSurface(surface);
-        target.dirty = true;
+        if (target.changedBottom <= target.changedTop) {
+            target.changedTop = y;
+            target.changedBottom = y + h;
+        } else {
+            target.changedTop = std::min(target.changedTop, y);
+            target.changedBottom = std::max(target.changedBottom, y + h);
+        }
         glyph.page = page;
         glyph.rectInPixels = Rect{float(x), float(y), float(w), float(h)};
         glyph.maxX = minX + w;
@@ -184,10 +195,10 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
         }
     }
     Page fresh;
-    fresh.pixels.assign(static_cast<size_t>(_pageSide) * _pageSide * 4, 0);
     fresh.texture = Texture2D::create();
     fresh.texture->retain();
-    fresh.texture->initWithData(fresh.pixels.data(), _pageSide, _pageSide, true, _contentScale);
+    fresh.texture->setMemoryOwner(MemoryOwner::FontAtlases);
+    fresh.texture->initEmpty(_pageSide, _pageSide, _contentScale);
     fresh.shelfX = w;
     fresh.shelfHeight = h;
     _pages.push_back(std::move(fresh));
@@ -199,11 +210,19 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
 
 void FontAtlas::commit() {
     for (Page& page : _pages) {
-        if (page.dirty) {
-            page.texture->initWithData(page.pixels.data(), _pageSide, _pageSide, true, _contentScale);
-            page.dirty = false;
+        if (page.changedBottom > page.changedTop) {
+            page.texture->pixelRowsChanged(page.changedTop, page.changedBottom - page.changedTop);
+            page.changedTop = page.changedBottom = 0;
         }
     }
+}
+
+size_t FontAtlas::bytesHeld() const {
+    size_t bytes = 0;
+    for (const Page& page : _pages) {
+        bytes += page.texture->getBytesInMemory() + page.texture->getBytesUploaded();
+    }
+    return bytes;
 }
 
 Texture2D* FontAtlas::getPage(size_t index) const {

@@ -54,17 +54,19 @@ public:
     size_t getPageCount() const { return _pages.size(); }
     Texture2D* getPage(size_t index) const;
     size_t getGlyphCount() const { return _glyphs.size(); }
+    // Bytes of the pages in memory and as uploaded to GL.
+    size_t bytesHeld() const;
 
 protected:
     FontAtlas() = default;
     ~FontAtlas() override;
 
 private:
+    // Glyphs are drawn straight into the page texture's memory copy; commit() tells it which rows changed.
     struct Page {
         Texture2D* texture = nullptr; // one reference
-        std::vector<unsigned char> pixels;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
-        bool dirty = false;
+        int changedTop = 0, changedBottom = 0; // rows drawn since the last commit
     };
 
     bool open(const std::string& fullPath, float pixelSize, float contentScale);

@@ -83,6 +83,14 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(std::string_view fontFile, float font
     return atlas;
 }
 
+size_t FontAtlasCache::bytesHeld() const {
+    size_t bytes = 0;
+    for (const auto& entry : _atlases) {
+        bytes += entry.second->bytesHeld();
+    }
+    return bytes;
+}
+
 std::string FontAtlasCache::resolveSystemFont(std::string_view fontName) const {
     if (!fontName.empty() && FileUtils::getInstance().isFileExist(fontName)) {
         return std::string(fontName);

@@ -33,6 +33,8 @@ public:
     const std::string& getSystemFontFile() const { return _systemFontFile; }
 
     size_t getAtlasCount() const { return _atlases.size(); }
+    // Bytes of every cached atlas's pages, in memory and as uploaded to GL.
+    size_t bytesHeld() const;
     void removeAllAtlases();
 
 private:

@@ -6,12 +6,14 @@
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "headless/InputRecorder.h"
 #include "headless/InputScript.h"
+#include "headless/MemoryReport.h"
 #include "headless/ScriptInput.h"
 #include "headless/StopSignals.h"
 #include "headless/TerminalText.h"
@@ -19,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,9 @@ using namespace engine;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+// Taken while the program's statics start, before main: the start of the process as near as the program sees it.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
 // Plays an input script against the running Director, one frame at a time.
 class ScriptRunner {
 public:
@@ -40,6 +46,9 @@ public:
     ScriptRunner(Application& app, Director& director, GLContext* context, Renderer* drawing = nullptr,
                  InputRecorder* recorder = nullptr)
         : _app(app), _director(director), _context(context), _drawing(drawing), _recorder(recorder) {}
+
+    // Says when the first frame has been drawn, timed from the start of the process.
+    void reportFirstFrame() { _reportFirstFrame = true; }
 
     // Returns the exit code: 0 when the script ran to its end or quit.
     int run(const std::vector<ScriptCommand>& commands) {
@@ -65,6 +74,9 @@ public:
         for (int i = 0; i < n && !_director.isEnded() && !StopSignals::requested(); ++i) {
             _director.mainLoop(kFrameSeconds);
             ++_framesRun;
+            if (_reportFirstFrame) {
+                firstFrameDrawn();
+            }
             if (_recorder) {
                 _recorder->frame();
             }
@@ -73,6 +85,19 @@ public:
     int framesRun() const { return _framesRun; }
 
 private:
+    void firstFrameDrawn() {
+        _reportFirstFrame = false;
+        // With a drawing renderer of their own (shots only), frames are stepped on the null renderer.
+        const bool drawn = _context && !_drawing;
+        if (drawn && gl::current()) {
+            // The driver may still be rasterising: the frame is drawn when it is finished.
+            gl::current()->Finish();
+        }
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - kProcessStart;
+        std::printf("koboru: first frame %s after %.1f ms\n", drawn ? "drawn" : "stepped undrawn", elapsed.count());
+        std::fflush(stdout);
+    }
+
     // The last frame drawn, as a 1280 x 720 PNG.
     bool shot(const ScriptCommand& c) {
         if (!_context) {
@@ -114,6 +139,7 @@ private:
     InputRecorder* _recorder;
     TouchInput _touches;
     int _framesRun = 0;
+    bool _reportFirstFrame = false;
 };
 
 // The whole script, or false with the reason (a folder opens as a stream and reads as nothing).
@@ -232,6 +258,9 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
         drawing = glRenderer.get();
     }
     ScriptRunner runner(app, director, context.get(), drawing, recorder.isOpen() ? &recorder : nullptr);
+    if (options.startupReport) {
+        runner.reportFirstFrame();
+    }
     int exitCode = 0;
     if (options.scriptPath.empty()) {
         runner.frames(options.frames);
@@ -239,6 +268,9 @@ int runHeadless(engine::Application& app, const HeadlessOptions& options) {
         exitCode = runner.run(commands);
     }
     std::printf("koboru: ran %d frames\n", runner.framesRun());
+    if (options.memoryReport) {
+        printMemoryReport(stdout);
+    }
     std::fflush(stdout);
     if (recorder.isOpen() && !recorder.finish()) {
         std::fprintf(stderr, "koboru: the record could not be written to its end\n");

@@ -14,6 +14,10 @@ struct HeadlessOptions {
     // When set, the input sent, the frames and the shots are written there as an input script.
     std::string recordPath;
     std::string recordComment; // the script's first line, a comment
+    // Prints the engine's memory counters and the peak resident size when the run ends.
+    bool memoryReport = false;
+    // Prints the time from process start to the first frame drawn (finished by the GL driver).
+    bool startupReport = false;
 };
 
 namespace engine {

@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #ifndef KOBORU_ARCHIVE_KEY
 #define KOBORU_ARCHIVE_KEY ""
@@ -110,8 +111,12 @@ void GameApplication::SeedRandom() {
 
 void GameApplication::LoadSheets() {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    std::vector<std::string> files;
     for (const char* sheet : start_up::kSheets) {
-        const std::string file = std::string(sheet) + start_up::kSheetFrameList;
+        files.push_back(std::string(sheet) + start_up::kSheetFrameList);
+    }
+    frames.preloadTexturesOf(files);
+    for (const std::string& file : files) {
         if (!frames.addSpriteFramesWithFile(file)) {
             engine::log("start-up: cannot load the sprite sheet %s", file.c_str());
         }

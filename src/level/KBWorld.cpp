@@ -95,6 +95,43 @@ void KBWorld::update(float step) {
         destroyPendingBodies();
         visitObjects(subStep == kSubSteps - 1);
     }
+    if (static_cast<long>(_frameCounter) % kMemoryRecountFrames == 1) {
+        _memory.set(ApproximateBytes(*_world));
+    }
+}
+
+size_t KBWorld::ApproximateBytes(const b2World& world) {
+    size_t bytes = sizeof(b2World);
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        bytes += sizeof(b2Body);
+        for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            const b2Shape* shape = fixture->GetShape();
+            bytes += sizeof(b2Fixture) + sizeof(b2FixtureProxy) * static_cast<size_t>(shape->GetChildCount());
+            switch (shape->GetType()) {
+            case b2Shape::e_circle:
+                bytes += sizeof(b2CircleShape);
+                break;
+            case b2Shape::e_edge:
+                bytes += sizeof(b2EdgeShape);
+                break;
+            case b2Shape::e_polygon:
+                bytes += sizeof(b2PolygonShape);
+                break;
+            case b2Shape::e_chain:
+                bytes += sizeof(b2ChainShape) +
+                         sizeof(b2Vec2) * static_cast<size_t>(static_cast<const b2ChainShape*>(shape)->m_count);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // A contact is one of Box2D's pair classes (about the polygon one's size); the tree keeps about two nodes a
+    // proxy; a joint is taken at the size of the largest kind the levels use.
+    bytes += static_cast<size_t>(world.GetContactCount()) * sizeof(b2Contact);
+    bytes += static_cast<size_t>(world.GetProxyCount()) * 2 * sizeof(b2TreeNode);
+    bytes += static_cast<size_t>(world.GetJointCount()) * sizeof(b2RevoluteJoint);
+    return bytes;
 }
 
 void KBWorld::destroyPendingBodies() {
@@ -156,6 +193,7 @@ void KBWorld::ClearAll() {
     }
     _pendingBodies.clear();
     _deadObjects.clear();
+    _memory.set(_world ? ApproximateBytes(*_world) : 0);
     setPlayer(nullptr);
     if (_worldNode) {
         _worldNode->removeAllChildren();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/MemoryCounters.h"
 #include "engine/base/Vec2.h"
 
 #include <box2d/box2d.h>
@@ -25,6 +26,8 @@ constexpr float kGravityY = -10.0f;
 constexpr int kSubSteps = 3;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 8;
+// Updates between two recounts of the world's memory for the memory counters.
+constexpr int kMemoryRecountFrames = 30;
 // Frames a trap contact shakes the screen for.
 constexpr float kShakeFrames = 10.0f;
 // Vertical amplitude of the shake, pixels (the offset is -amplitude * sin(frames left)).
@@ -68,6 +71,9 @@ public:
     bool DestroyBody(b2Body* body);
 
     b2World* getB2World() const { return _world; }
+    // Approximate bytes the Box2D world holds: bodies, fixtures with their shapes and broad-phase proxies,
+    // contacts, joints, and the broad-phase tree (Box2D's block allocator rounds each up a little further).
+    static size_t ApproximateBytes(const b2World& world);
     // Plain replacement of the stepped world; the caller owns it and registers the contact listener.
     void setB2World(b2World* world) { _world = world; }
     IPlayer* getPlayer() const { return _player; }
@@ -119,6 +125,7 @@ private:
     std::vector<b2Body*> _pendingBodies;
     // Objects found dead in the current walk; kept to reuse the storage.
     std::vector<IKBObject*> _deadObjects;
+    engine::MemoryCharge _memory{engine::MemoryOwner::LevelWorld};
 };
 
 } // namespace Koboru

@@ -17,6 +17,21 @@ TEST_F(KBWorldTest, WorldSettings) {
     EXPECT_EQ(&KBWorld::getInstance(), &world());
 }
 
+TEST_F(KBWorldTest, TheLevelWorldCounterFollowsTheBodiesInTheWorld) {
+    const auto held = [] { return engine::MemoryCounters::held(engine::MemoryOwner::LevelWorld); };
+    world().ClearAll();
+    const int64_t empty = held();
+    addGround(0.0f);
+    for (int i = 0; i < 20; ++i) {
+        addBox("box", 40.0f * static_cast<float>(i), 100.0f, 16.0f, 16.0f, KBCategory::kWall);
+    }
+    // Recounted every few updates, not at each body.
+    frames(Koboru::KBWorldConfig::kMemoryRecountFrames + 1);
+    EXPECT_GE(held() - empty, 21 * static_cast<int64_t>(sizeof(b2Body) + sizeof(b2Fixture) + sizeof(b2PolygonShape)));
+    world().ClearAll();
+    EXPECT_EQ(held(), empty);
+}
+
 TEST_F(KBWorldTest, CatLandsAndStandsOnGround) {
     FakeObject* ground = addGround(0.0f);
     FakeCat* cat = addCat(100.0f, 130.0f);

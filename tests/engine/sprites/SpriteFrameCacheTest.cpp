@@ -1,6 +1,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureArchive.h"
 #include "engine/scene/Director.h"
@@ -76,6 +77,27 @@ TEST_F(SpriteFrameCacheTest, EveryFormatGivesTheSameGeometry) {
         EXPECT_EQ(frame->getOriginalSizeInPixels(), (Size{48, 58})) << c.format;
         EXPECT_EQ(frame->isRotated(), c.rotated) << c.format;
     }
+}
+
+TEST_F(SpriteFrameCacheTest, TheUsedPartOfASheetEndsAtItsFurthestFrameTurnedAsItLies) {
+    // 40 x 50 at (2, 2): 42 x 52 upright, 52 x 42 lying on its side.
+    const struct {
+        int format;
+        const std::string& frames;
+        Size used;
+    } cases[] = {{0, kFormat0, Size{42, 52}},
+                 {1, kFormat1, Size{42, 52}},
+                 {2, kFormat2, Size{52, 42}},
+                 {3, kFormat3, Size{52, 42}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpriteFrameCache::usedSizeOf(PlistReader::readMapFromString(plist(c.frames, c.format), "test")),
+                  c.used)
+            << c.format;
+    }
+    const std::string second = R"(<key>far.png</key><dict><key>frame</key><string>{{60,10},{30,5}}</string></dict>)";
+    EXPECT_EQ(SpriteFrameCache::usedSizeOf(PlistReader::readMapFromString(plist(kFormat1 + second, 1), "test")),
+              (Size{90, 52}));
+    EXPECT_EQ(SpriteFrameCache::usedSizeOf(PlistReader::readMapFromString(plist("", 1), "test")), Size::ZERO);
 }
 
 TEST_F(SpriteFrameCacheTest, DesignUnitsFollowTheTexturesContentScale) {
