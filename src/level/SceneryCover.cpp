@@ -1,6 +1,8 @@
 #include "level/SceneryCover.h"
 
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/sprites/SpriteFrame.h"
 
 #include <algorithm>
@@ -87,9 +89,18 @@ std::vector<SceneryCover::Drawn> SceneryCover::drawnRows(const std::vector<Row>&
 SceneryCover::Row SceneryCover::rowOf(const engine::Texture2D& texture) {
     Row row;
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    const size_t bytes = static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 4;
     const auto& pixels = texture.getPixels();
-    const bool kept = w > 0 && h > 0 && pixels.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    row.rows = measure(kept ? pixels.data() : nullptr, w, h);
+    if (bytes > 0 && pixels.size() >= bytes) {
+        row.rows = measure(pixels.data(), w, h);
+    } else {
+        // A file's texture keeps no memory copy once GL holds it (a level loaded again): read the file.
+        engine::Image image;
+        const bool read = !texture.getSourceFile().empty() &&
+                          engine::TextureCache::decodeTextureFile(texture.getSourceFile(), image) &&
+                          image.getWidth() == w && image.getHeight() == h && image.getData().size() >= bytes;
+        row.rows = measure(read ? image.getData().data() : nullptr, w, h);
+    }
     row.pixelsPerUnit = texture.getContentScale() > 0.0f ? texture.getContentScale() : 1.0f;
     return row;
 }

@@ -7,6 +7,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -157,6 +159,34 @@ TEST_F(SceneryCoverGLTest, CutRowsDrawTheSamePixelsAsWholeOnes) {
         differing += cut[i] != whole[i] ? 1 : 0;
     }
     EXPECT_EQ(differing, 0u);
+}
+
+// A picture read from a file drops its memory copy once GL holds it; measuring it again (the level loaded a
+// second time) reads the file instead of losing the cut.
+TEST_F(SceneryCoverGLTest, APictureWhoseMemoryCopyIsGoneIsMeasuredFromItsFile) {
+    const std::vector<uint8_t> rgba = [] {
+        engine::RefPtr<engine::Texture2D> made(rowTexture(kRows[0], 0));
+        return made->getPixels();
+    }();
+    engine::Image image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), kWidth, kHeight, true));
+    const std::string path = (std::filesystem::temp_directory_path() / "koboru-scenery-cover-row.png").string();
+    ASSERT_TRUE(image.saveToFile(path));
+    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(path);
+    ASSERT_NE(texture, nullptr);
+    const Koboru::SceneryCover::PictureRows expected = Koboru::SceneryCover::rowOf(*texture).rows;
+    EXPECT_EQ(expected.visibleTop, 20);
+    EXPECT_EQ(expected.opaqueTop, 21);
+
+    engine::RefPtr<engine::Node> scene(engine::Node::create());
+    scene->addChild(engine::Sprite::createWithTexture(texture));
+    shot(scene.get());
+    ASSERT_TRUE(texture->getPixels().empty()) << "the memory copy is expected gone once GL holds the picture";
+    const Koboru::SceneryCover::PictureRows again = Koboru::SceneryCover::rowOf(*texture).rows;
+    EXPECT_EQ(again.visibleTop, expected.visibleTop);
+    EXPECT_EQ(again.visibleBottom, expected.visibleBottom);
+    EXPECT_EQ(again.opaqueTop, expected.opaqueTop);
+    std::filesystem::remove(path);
 }
 
 } // namespace
