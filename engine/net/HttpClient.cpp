@@ -6,7 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -147,20 +149,34 @@ struct HttpClient::Impl {
     Poster poster;
     CURLM* multi = nullptr;
     std::mutex mutex;
+    std::condition_variable answered;
+    // Requests sent whose answer is not posted yet, and when the latest was sent.
+    size_t inFlight = 0;
+    std::chrono::steady_clock::time_point lastSend;
     std::vector<std::unique_ptr<Transfer>> incoming;
     bool stopping = false;
     bool stopped = false;
     std::thread worker;
 
     void run();
+    void settled(size_t count);
     void start(std::unique_ptr<Transfer> t, std::unordered_map<CURL*, std::unique_ptr<Transfer>>& active);
 };
+
+void HttpClient::Impl::settled(size_t count) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        inFlight -= std::min(inFlight, count);
+    }
+    answered.notify_all();
+}
 
 void HttpClient::Impl::start(std::unique_ptr<Transfer> t,
                              std::unordered_map<CURL*, std::unique_ptr<Transfer>>& active) {
     if (!configure(*t) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
         logAt(LogLevel::Warning, "http: cannot start %s", t->request.url.c_str());
         deliver(t->post, std::move(t->request.callback), failureFor(t->request, "cannot start the request"));
+        settled(1);
         return;
     }
     CURL* easy = t->easy;
@@ -200,6 +216,7 @@ void HttpClient::Impl::run() {
             active.erase(it);
             fillOutcome(*t, result);
             deliver(t->post, std::move(t->request.callback), std::move(t->response));
+            settled(1);
         }
         curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
@@ -250,6 +267,8 @@ void HttpClient::send(HttpRequest request) {
             t->request = std::move(request);
             t->post = std::move(post);
             _impl->incoming.push_back(std::move(t));
+            ++_impl->inFlight;
+            _impl->lastSend = std::chrono::steady_clock::now();
             curl_multi_wakeup(_impl->multi);
             return;
         }
@@ -274,6 +293,19 @@ void HttpClient::shutdown() {
     curl_multi_cleanup(_impl->multi);
     _impl->multi = nullptr;
     _impl->stopped = true;
+    // What was in flight is dropped: nobody waits for it.
+    _impl->inFlight = 0;
+    _impl->answered.notify_all();
+}
+
+HttpClient* HttpClient::existingInstance() {
+    return instanceSlot().get();
+}
+
+bool HttpClient::waitForAnswers(std::chrono::milliseconds budget) {
+    std::unique_lock<std::mutex> lock(_impl->mutex);
+    const auto until = _impl->lastSend + budget;
+    return _impl->answered.wait_until(lock, until, [this] { return _impl->inFlight == 0; });
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,13 @@ public:
     void send(HttpRequest request);
     // Idempotent; blocks until the worker has stopped.
     void shutdown();
+
+    // The process-wide client if one was made, else nullptr (asking creates none).
+    static HttpClient* existingInstance();
+    // Blocks until every request sent has had its answer posted, but no longer than budget after the latest send:
+    // a host stepping a fixed frame then sees each answer on the same frame however loaded the machine is, and a
+    // server that never answers costs one budget, not every frame. True when nothing is in flight.
+    bool waitForAnswers(std::chrono::milliseconds budget);
 
 private:
     struct Impl;

@@ -34,6 +34,8 @@ namespace {
 using namespace engine;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// How long the frames wait for a request's answer before going on without it (a server that hangs).
+constexpr std::chrono::milliseconds kNetworkAnswerBudget{2000};
 
 // Taken while the program's statics start, before main: the start of the process as near as the program sees it.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
@@ -73,6 +75,11 @@ public:
     void frames(int n) {
         for (int i = 0; i < n && !_director.isEnded() && !StopSignals::requested(); ++i) {
             _director.mainLoop(kFrameSeconds);
+            // A request sent in this frame is answered before the next, so a scripted run sees the clock's
+            // answer on the same frame on a loaded machine as on an idle one.
+            if (HttpClient* http = HttpClient::existingInstance()) {
+                http->waitForAnswers(kNetworkAnswerBudget);
+            }
             ++_framesRun;
             if (_reportFirstFrame) {
                 firstFrameDrawn();

@@ -236,6 +236,32 @@ TEST_F(HttpClientTest, ShutdownCancelsStalledRequestsAndLaterSendsFail) {
     EXPECT_EQ(server.requestCount(), 2);
 }
 
+// A host stepping fixed frames waits for answers: after the wait the answer is posted, while a server that never
+// answers holds the wait for the budget and then reports the request still in flight.
+TEST_F(HttpClientTest, WaitingForAnswersEndsWithTheAnswerOrTheBudget) {
+    HttpClient client(main.poster());
+    EXPECT_TRUE(client.waitForAnswers(std::chrono::milliseconds(0))) << "nothing sent, nothing to wait for";
+
+    Collected got;
+    client.send(requestTo(server.url("/date"), got));
+    ASSERT_TRUE(client.waitForAnswers(kHangGuard));
+    EXPECT_EQ(main.size(), 1u) << "the answer is posted by the time the wait ends";
+    main.drain();
+    ASSERT_EQ(got.responses.size(), 1u);
+    EXPECT_TRUE(got.responses[0].succeeded);
+
+    HttpRequest stalled = requestTo(server.url("/stall"), got);
+    stalled.readTimeoutSeconds = 0.0f;
+    client.send(std::move(stalled));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.waitForAnswers(std::chrono::milliseconds(200)));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(150));
+    EXPECT_FALSE(client.waitForAnswers(std::chrono::milliseconds(200))) << "still in flight";
+    client.shutdown();
+    EXPECT_TRUE(client.waitForAnswers(kHangGuard)) << "a shut-down client has nothing in flight";
+    EXPECT_EQ(main.size(), 0u);
+}
+
 TEST_F(HttpClientTest, DefaultClientAnswersThroughTheDirectorsScheduler) {
     Collected got;
     HttpClient::getInstance().send(requestTo(server.url("/date"), got));
