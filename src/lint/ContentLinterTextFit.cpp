@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -61,7 +62,7 @@ void ContentLinter::CheckTextFit() {
     // How many entries each page of the collection book lists.
     std::map<std::string, int> totals;
     if (_items.IsObject()) {
-        for (const auto& item : _items.GetObject()) {
+        for (const auto& item : std::as_const(_items).GetObject()) {
             if (engine::json::getBool(item.value, "collection_book")) {
                 const int type = ItemHelper::GetItemType(engine::json::getString(item.value, "type"));
                 ++totals[item_type::isClothes(type) ? collection_book::kClothPage : collection_book::kItemPage];
