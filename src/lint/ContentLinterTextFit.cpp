@@ -1,3 +1,4 @@
+#include "data/ItemHelper.h"
 #include "data/Util.h"
 #include "engine/base/Json.h"
 #include "lint/ContentLinter.h"
@@ -15,6 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -22,6 +26,11 @@ constexpr TextFrame kTalkOption{"talk option", talk_scene::kOptionSize.width - 2
                                 talk_scene::kOptionFontSize};
 constexpr TextFrame kDialogButton{"dialog button", dialog_layout::kButtonSize.width - 2 * text_frame::kRim,
                                   dialog_layout::kButtonTitleSize};
+
+namespace collection_book = Koboru::collection_book;
+// The collection book's tab: its title is the page's name over its counts, centred on the tab picture.
+constexpr TextFrame kCollectionTab{"collection tab", collection_book::kTabSize.width - 2 * text_frame::kRim,
+                                   collection_book::kTabFontSize};
 
 // The languages of the text tables and the keys each frame shows from them.
 struct TextTable {
@@ -50,6 +59,18 @@ void ContentLinter::CheckTextFit() {
     const auto check = [&](const TextFrame& frame, const std::string& text, const std::string& file,
                            const std::string& place) { CheckFit(measure, frame, text, file, place); };
 
+    // How many entries each page of the collection book lists.
+    std::map<std::string, int> totals;
+    if (_items.IsObject()) {
+        for (const auto& item : std::as_const(_items).GetObject()) {
+            if (engine::json::getBool(item.value, "collection_book")) {
+                const int type = ItemHelper::GetItemType(engine::json::getString(item.value, "type"));
+                ++totals[item_type::isClothes(type) ? collection_book::kClothPage : collection_book::kItemPage];
+            }
+        }
+    }
+    totals[collection_book::kVisitPage] = _visits.IsObject() ? static_cast<int>(_visits.MemberCount()) : 0;
+
     for (size_t i = 0; i < kTextTables.size(); ++i) {
         if (!loaded(kTextTables[i].file)) {
             continue;
@@ -64,6 +85,18 @@ void ContentLinter::CheckTextFit() {
         };
         keys(kTalkOption, kOptionKeys);
         keys(kDialogButton, kButtonKeys);
+        // The counts at their widest: every entry earned.
+        for (const collection_book::Page& page : collection_book::kPages) {
+            const rapidjson::Value* label = engine::json::member(_lang[i], page.labelKey);
+            if (!label || !label->IsString()) {
+                continue;
+            }
+            const int total = totals[page.key];
+            char counts[48];
+            std::snprintf(counts, sizeof counts, collection_book::kTabCountFormat, total, total);
+            check(kCollectionTab, label->GetString() + std::string(counts), kTextTables[i].file,
+                  std::string(page.labelKey) + " (" + kTextTables[i].language + ")");
+        }
     }
 
     // The story tables are written in one language.

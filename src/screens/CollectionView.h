@@ -59,6 +59,9 @@ inline constexpr engine::Vec2 kScrollPosition{60.5f, 12.5f};
 inline constexpr engine::Size kScrollSize{378, 255.5f};
 constexpr const char* kTabCountFormat = "\n(%d/%d)"; // earned, total
 constexpr float kTabFontSize = 12.5f;
+// The tab pictures of the pack, wide enough for a name over its widest counts ("(64/64)"); the title is centred on
+// the tab. The panel picture leaves its left strip clear where the tabs stand out of the book.
+inline constexpr engine::Size kTabSize{52, 48};
 
 constexpr const char* kCellImage = "frame-light.png";
 inline constexpr engine::Rect kCapInsets{15, 15, 150, 150};

@@ -38,4 +38,5 @@ if [[ $state != "data-gallery=\"loaded $expected\"" ]]; then
     echo "check-gallery: expected all $expected pictures loaded, the page says: ${state:-nothing}" >&2
     exit 1
 fi
-echo "check-gallery: all $expected pictures of $page loaded in chromium"
+pairs=$(grep -c '<div class="pair"' "$page" || true)
+echo "check-gallery: all $expected pictures of $page loaded in chromium, with $pairs before and after pairs"

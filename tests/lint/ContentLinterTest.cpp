@@ -878,6 +878,8 @@ TEST_F(ContentLinterTest, TextWiderThanItsFrameIsReportedWithItsPlace) {
         {"dialog button in one language",
          replace("lang/en.json", "\"cancel\": \"cancel\"", "\"cancel\": \"Not now thanks\""), "lang/en.json",
          "cancel (en)", "dialog button"},
+        {"collection tab title", replace("lang/en.json", "\"cloth\": \"cloth\"", "\"cloth\": \"Clothes and hats\""),
+         "lang/en.json", "cloth (en)", "collection tab"},
         {"item name in a shop cell", replace("misc/item.json", "\"Berry\"", "\"Berry of the tapir kingdom\""),
          "misc/item.json", "1001 name (cht)", "shop cell name"},
         {"English item name in a shop cell", english("misc/item.json", "\"Berry\"", "\"Berry of the tapir kingdom\""),

@@ -2,6 +2,8 @@
 //   koboru-pixels paint IN.png OUT.png R G B        a picture of IN's size in one opaque colour
 //   koboru-pixels count FILE.png X Y W H R G B      how many pixels of the rectangle (pixels, top-left origin)
 //                                                   are that colour, each channel within kTolerance
+//   koboru-pixels halve IN.png OUT.png              IN at half its size (each pixel the mean of four), opaque
+//                                                   RGB: how the gallery's older screenshots were made small
 
 #include "engine/render/Image.h"
 
@@ -19,7 +21,8 @@ constexpr int kUsage = 2;
 constexpr int kTolerance = 8;
 
 constexpr const char* kUsageText = "usage: koboru-pixels paint IN.png OUT.png R G B\n"
-                                   "       koboru-pixels count FILE.png X Y W H R G B\n";
+                                   "       koboru-pixels count FILE.png X Y W H R G B\n"
+                                   "       koboru-pixels halve IN.png OUT.png\n";
 
 bool number(const char* text, int& out) {
     char* end = nullptr;
@@ -104,6 +107,38 @@ int count(char** args) {
     return kOk;
 }
 
+int halve(char** args) {
+    engine::Image in;
+    if (!load(args[0], in)) {
+        return kFailed;
+    }
+    const int width = in.getWidth() / 2;
+    const int height = in.getHeight() / 2;
+    const std::vector<uint8_t>& data = in.getData();
+    const auto at = [&](int x, int y, int c) {
+        return int(data[(static_cast<size_t>(y) * static_cast<size_t>(in.getWidth()) + static_cast<size_t>(x)) * 4 +
+                        static_cast<size_t>(c)]);
+    };
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                       static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    engine::Image out;
+    if (width == 0 || height == 0 || !out.initWithRawData(pixels.data(), width, height) ||
+        !out.saveToFile(args[1], false)) {
+        std::fprintf(stderr, "koboru-pixels: cannot write %s\n", args[1]);
+        return kFailed;
+    }
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +148,9 @@ int main(int argc, char** argv) {
     }
     if (command == "count" && argc == 10) {
         return count(argv + 2);
+    }
+    if (command == "halve" && argc == 4) {
+        return halve(argv + 2);
     }
     std::fputs(kUsageText, stderr);
     return kUsage;

@@ -110,6 +110,31 @@ void Image::copyFrom(const Image& src, int x, int y) {
     }
 }
 
+void Image::extrudeEdges(int x, int y, int width, int height, int by) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const auto inside = [this](int px, int py) { return px >= 0 && py >= 0 && px < _width && py < _height; };
+    const auto copy = [&](int fromX, int fromY, int toX, int toY) {
+        if (inside(fromX, fromY) && inside(toX, toY)) {
+            set(toX, toY, at(fromX, fromY));
+        }
+    };
+    for (int row = y; row < y + height; ++row) {
+        for (int step = 1; step <= by; ++step) {
+            copy(x, row, x - step, row);
+            copy(x + width - 1, row, x + width - 1 + step, row);
+        }
+    }
+    // The rows go out from the widened columns, so the corners repeat the corner pixels.
+    for (int column = x - by; column < x + width + by; ++column) {
+        for (int step = 1; step <= by; ++step) {
+            copy(column, y, column, y - step);
+            copy(column, y + height - 1, column, y + height - 1 + step);
+        }
+    }
+}
+
 void Image::drawImage(const Image& src, int x, int y) {
     for (int sy = 0; sy < src.height(); ++sy) {
         for (int sx = 0; sx < src.width(); ++sx) {

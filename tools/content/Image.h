@@ -46,6 +46,9 @@ public:
     void copyFrom(const Image& src, int x, int y);
     // Composites src over this picture.
     void drawImage(const Image& src, int x, int y);
+    // Repeats the border pixels of the rectangle (x, y, width, height) outwards by `by` pixels on every side, the
+    // corners from the corner pixels; what falls outside the picture is cut.
+    void extrudeEdges(int x, int y, int width, int height, int by);
 
 private:
     int _width = 0;

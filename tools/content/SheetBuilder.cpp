@@ -51,10 +51,7 @@ bool SheetBuilder::build(const std::string& sheet, const std::vector<ArtSpec>& f
                                  "-pixel texture; split the sheet");
         return false;
     }
-    Image texture(width, height);
-    for (const SheetPacker::Item& item : items) {
-        texture.copyFrom(painted.at(item.name), item.x, item.y);
-    }
+    const Image texture = SheetPacker::compose(items, painted, width, height);
 
     const std::vector<uint8_t> png = PngEncoder::encode(texture);
     bool ok = true;

@@ -77,4 +77,18 @@ bool SheetPacker::pack(std::vector<Item>& items, int& sheetWidth, int& sheetHeig
     return true;
 }
 
+Image SheetPacker::compose(const std::vector<Item>& items, const std::map<std::string, Image>& pictures, int sheetWidth,
+                           int sheetHeight) {
+    Image texture(sheetWidth, sheetHeight);
+    for (const Item& item : items) {
+        const auto picture = pictures.find(item.name);
+        if (picture == pictures.end()) {
+            continue;
+        }
+        texture.copyFrom(picture->second, item.x, item.y);
+        texture.extrudeEdges(item.x, item.y, item.width, item.height, kBleed);
+    }
+    return texture;
+}
+
 } // namespace content

@@ -13,6 +13,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr Rgba kInk = {70, 52, 48, 255};
 constexpr Rgba kWhite = {255, 255, 255, 255};
+// The part of the collection book's width left clear for its tabs (they reach 21 units into its 450, and touch it).
+constexpr float kBookTabStrip = 0.045f;
 
 // A glossy rounded plate: shaded body, outline and a light band over its upper half.
 void plate(ArtCanvas& c, float x, float y, float w, float h, float r, Rgba base) {
@@ -272,20 +274,18 @@ void button(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
 
 void frame(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
     // Nine-slice frames keep their detail inside the 15-unit corners (30 px), so stretching never smears it.
-    const float w = c.w(), h = c.h();
+    // The collection book's tabs stand out of its left side, over a strip its picture leaves clear; the tabs
+    // keep their middle free for their two-line titles.
+    const float x0 = has(spec, "collection-book-bg") ? c.w() * kBookTabStrip : 0.0f;
+    const float w = c.w() - x0, h = c.h();
     const float corner = std::min({w, h, 60.0f}) / 2.0f;
     const float band = std::min(7.0f, corner * 0.3f);
-    c.roundRect(band / 2, band / 2, w - band, h - band, corner * 0.6f);
+    c.roundRect(x0 + band / 2, band / 2, w - band, h - band, corner * 0.6f);
     c.fill(base);
     c.stroke(base.shaded(-0.45f), band);
     const float in = std::min(10.0f, corner * 0.45f);
-    c.roundRect(in, in, w - 2 * in, h - 2 * in, corner * 0.35f);
+    c.roundRect(x0 + in, in, w - 2 * in, h - 2 * in, corner * 0.35f);
     c.stroke(base.shaded(0.45f), 2.0f);
-    if (has(spec, "collection-book") && !has(spec, "-bg")) {
-        // A book cover: spine on the left and a label plate.
-        c.rect(in, in, w * 0.12f, h - 2 * in);
-        c.fill(base.shaded(-0.25f));
-    }
 }
 
 void tag(ArtCanvas& c, const ArtSpec& spec, Rgba base) {
