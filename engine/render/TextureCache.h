@@ -35,8 +35,9 @@ public:
         int usedWidth = 0;
         int usedHeight = 0;
     };
-    // Decodes the files not cached yet on a few worker threads, then caches them as addImage would one by one.
-    // Files that cannot be decoded are left out (addImage logs them when they are asked for).
+    // Decodes the files not cached yet on a few worker threads, a few files ahead of the main thread, which caches
+    // them in order as addImage would one by one. Files that cannot be decoded are left out (addImage logs them
+    // when they are asked for).
     void preloadFiles(const std::vector<PreloadFile>& files);
 
     Texture2D* getTextureForKey(std::string_view path) const;

@@ -136,6 +136,30 @@ TEST_F(TextureMemoryTest, APreloadDecodesTheFilesSideBySideAndCachesThemAsAddIma
     EXPECT_EQ(held(MemoryOwner::Images), images);
 }
 
+TEST_F(TextureMemoryTest, APreloadHoldsOnlyAFewDecodedFilesAtOnce) {
+    // Decoded all at once, 24 pictures would hold 24 images before the first texture is made; decoding runs only a
+    // few files ahead of the textures being made.
+    constexpr int kFiles = 24, kSide = 64;
+    std::vector<TextureCache::PreloadFile> files;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "many-" + std::to_string(i) + ".png";
+        testimages::writeFile(_dir + name, testimages::solidPNG(kSide, kSide, Color4B{uint8_t(i * 10), 0, 0, 255}));
+        files.push_back({name});
+    }
+    const int64_t images = held(MemoryOwner::Images);
+    MemoryCounters::resetPeaks();
+    TextureCache& cache = TextureCache::getInstance();
+    cache.preloadFiles(files);
+    ASSERT_EQ(cache.getTextureCount(), size_t(kFiles));
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(cache.getTextureForKey("many-" + std::to_string(i) + ".png")->getPixels()[0], i * 10) << i;
+    }
+    const int64_t imageBytes = int64_t(kSide) * kSide * 4;
+    EXPECT_GT(MemoryCounters::peak(MemoryOwner::Images), images);
+    EXPECT_LE(MemoryCounters::peak(MemoryOwner::Images) - images, 5 * imageBytes);
+    EXPECT_EQ(held(MemoryOwner::Images), images);
+}
+
 TEST_F(TextureMemoryTest, APreloadedSheetKeepsOnlyThePartItsFramesUse) {
     // Green where the frames are, red in the padding to the right and below.
     testimages::writeFile(_dir + "padded.png", testimages::png(8, 8, [](int x, int y) {
