@@ -136,7 +136,7 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
     if (w > 0 && h > 0 && place(w, h, page, x, y)) {
         Page& target = _pages[static_cast<size_t>(page)];
         std::vector<uint8_t>& pixels = target.texture->editPixels();
-        if (pixels.size() != static_cast<size_t>(_pageSide) * _pageSide * 4) {
+        if (pixels.size() != static_cast<size_t>(_pageSide) * _pageSide * 2) {
             SDL_FreeSurface(surface);
             return glyph;
         }
@@ -145,12 +145,12 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
             const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
                                                                    static_cast<size_t>(top + row) * surface->pitch) +
                                  left;
-            unsigned char* out = &pixels[(static_cast<size_t>(y + row) * _pageSide + x) * 4];
+            unsigned char* out = &pixels[(static_cast<size_t>(y + row) * _pageSide + x) * 2];
             for (int column = 0; column < w; ++column) {
-                // White ink: premultiplied, every channel is the coverage.
+                // White ink, premultiplied: luminance and alpha are both the coverage.
                 const auto alpha = static_cast<unsigned char>(source[column] >> 24);
-                out[0] = out[1] = out[2] = out[3] = alpha;
-                out += 4;
+                out[0] = out[1] = alpha;
+                out += 2;
             }
         }
         SDL_UnlockSurface(surface);
@@ -198,7 +198,9 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     fresh.texture = Texture2D::create();
     fresh.texture->retain();
     fresh.texture->setMemoryOwner(MemoryOwner::FontAtlases);
-    fresh.texture->initEmpty(_pageSide, _pageSide, _contentScale);
+    // One coverage value a pixel; luminance-alpha pages sample as the white RGBA pages they replace, at half the
+    // bytes in memory and in the driver.
+    fresh.texture->initEmpty(_pageSide, _pageSide, _contentScale, Texture2D::PixelFormat::LuminanceAlpha);
     fresh.shelfX = w;
     fresh.shelfHeight = h;
     _pages.push_back(std::move(fresh));

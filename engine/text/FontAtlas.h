@@ -25,9 +25,9 @@ struct GlyphInfo {
 };
 
 // One TrueType face at one pixel size: glyphs are rasterised with SDL_ttf the first time a label asks for them and
-// packed into shared page textures (white, premultiplied alpha), so every label of this font and size draws from
-// the same few textures. Pixel size is the font size in design units times the content scale factor, and the
-// pages carry that factor, so a glyph pixel covers 1 / factor design units.
+// packed into shared page textures (white, premultiplied alpha, luminance-alpha pixels), so every label of this font
+// and size draws from the same few textures. Pixel size is the font size in design units times the content scale
+// factor, and the pages carry that factor, so a glyph pixel covers 1 / factor design units.
 class FontAtlas : public Ref {
 public:
     // Null when the file cannot be opened as a font (the caller logs).

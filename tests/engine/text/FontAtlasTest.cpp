@@ -31,23 +31,26 @@ TEST_F(FontAtlasTest, OneAtlasPerFontAndSizeRasterisesEachGlyphOnce) {
     EXPECT_EQ(FontAtlasCache::getInstance().getAtlasCount(), 3u);
 }
 
-TEST_F(FontAtlasTest, PagesHoldWhiteInkWithPremultipliedAlpha) {
+TEST_F(FontAtlasTest, PagesHoldWhiteInkWithPremultipliedAlphaInTwoBytesAPixel) {
     Label* label = Label::createWithTTF("永W", kMicroHei, 40);
     FontAtlas* atlas = label->getFontAtlas();
     ASSERT_EQ(atlas->getPageCount(), 1u);
-    const std::vector<uint8_t>& pixels = atlas->getPage(0)->getPixels();
+    const Texture2D* page = atlas->getPage(0);
+    // Luminance equal to alpha samples as white premultiplied ink, (a, a, a, a).
+    EXPECT_EQ(page->getPixelFormat(), Texture2D::PixelFormat::LuminanceAlpha);
+    const std::vector<uint8_t>& pixels = page->getPixels();
+    const int side = atlas->getPageSide();
+    ASSERT_EQ(pixels.size(), size_t(side) * side * 2);
+    EXPECT_EQ(page->getBytesInMemory(), pixels.size());
     size_t inked = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        ASSERT_EQ(pixels[i], pixels[i + 3]);
-        ASSERT_EQ(pixels[i + 1], pixels[i + 3]);
-        ASSERT_EQ(pixels[i + 2], pixels[i + 3]);
-        inked += pixels[i + 3] == 255;
+    for (size_t i = 0; i < pixels.size(); i += 2) {
+        ASSERT_EQ(pixels[i], pixels[i + 1]);
+        inked += pixels[i + 1] == 255;
     }
     EXPECT_GT(inked, 100u);
     // The glyph's rectangle holds its ink, and the padding around it is blank.
     const GlyphInfo& glyph = atlas->getGlyph(U'永');
-    const int side = atlas->getPageSide();
-    const auto alpha = [&](int x, int y) { return pixels[(size_t(y) * side + x) * 4 + 3]; };
+    const auto alpha = [&](int x, int y) { return pixels[(size_t(y) * side + x) * 2 + 1]; };
     const Rect& r = glyph.rectInPixels;
     int inside = 0;
     for (int y = int(r.getMinY()); y < int(r.getMaxY()); ++y) {
