@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -19,6 +20,9 @@ constexpr unsigned kDpi = 18;
 constexpr int kPointsPerPixel = 4;
 // Blank pixels around each glyph, so linear filtering never picks up a neighbour.
 constexpr int kPadding = 2;
+// The first pages are a quarter and a half of the side high, the rest square: most atlases hold one script's
+// letters in a few rows, and a page is never resized (letters keep their texture coordinates).
+constexpr int kFirstPagesHeightDivisors[] = {4, 2};
 
 } // namespace
 
@@ -136,7 +140,7 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
     if (w > 0 && h > 0 && place(w, h, page, x, y)) {
         Page& target = _pages[static_cast<size_t>(page)];
         std::vector<uint8_t>& pixels = target.texture->editPixels();
-        if (pixels.size() != static_cast<size_t>(_pageSide) * _pageSide * 2) {
+        if (pixels.size() != static_cast<size_t>(_pageSide) * target.texture->getPixelsHigh() * 2) {
             SDL_FreeSurface(surface);
             return glyph;
         }
@@ -178,6 +182,11 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     if (w + kPadding > _pageSide || h + kPadding > _pageSide) {
         return false;
     }
+    // A glyph taller than the next page's height goes to a square page.
+    int freshHeight = pageHeight(_pages.size());
+    if (h + kPadding > freshHeight) {
+        freshHeight = _pageSide;
+    }
     if (!_pages.empty()) {
         Page& last = _pages.back();
         if (last.shelfX + w + kPadding > _pageSide) {
@@ -185,7 +194,7 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
             last.shelfX = 0;
             last.shelfHeight = 0;
         }
-        if (last.shelfY + h + kPadding <= _pageSide) {
+        if (last.shelfY + h + kPadding <= last.texture->getPixelsHigh()) {
             x = last.shelfX + kPadding;
             y = last.shelfY + kPadding;
             last.shelfX += w;
@@ -200,7 +209,7 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     fresh.texture->setMemoryOwner(MemoryOwner::FontAtlases);
     // One coverage value a pixel; luminance-alpha pages sample as the white RGBA pages they replace, at half the
     // bytes in memory and in the driver.
-    fresh.texture->initEmpty(_pageSide, _pageSide, _contentScale, Texture2D::PixelFormat::LuminanceAlpha);
+    fresh.texture->initEmpty(_pageSide, freshHeight, _contentScale, Texture2D::PixelFormat::LuminanceAlpha);
     fresh.shelfX = w;
     fresh.shelfHeight = h;
     _pages.push_back(std::move(fresh));
@@ -208,6 +217,11 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     y = kPadding;
     page = static_cast<int>(_pages.size() - 1);
     return true;
+}
+
+int FontAtlas::pageHeight(size_t index) const {
+    constexpr size_t kSmallPages = std::size(kFirstPagesHeightDivisors);
+    return index < kSmallPages ? std::max(1, _pageSide / kFirstPagesHeightDivisors[index]) : _pageSide;
 }
 
 void FontAtlas::commit() {

@@ -49,7 +49,8 @@ public:
     float getContentScale() const { return _contentScale; }
     const std::string& getFontPath() const { return _path; }
 
-    // Pages are square, sized to the font: about 16 glyphs a side, from 256 to 2048 pixels.
+    // Pages are as wide as the side, sized to the font: about 16 glyphs, from 256 to 2048 pixels. The first page
+    // is a quarter of the side high, the second half, the others square (see getPage()->getPixelsHigh()).
     int getPageSide() const { return _pageSide; }
     size_t getPageCount() const { return _pages.size(); }
     Texture2D* getPage(size_t index) const;
@@ -72,6 +73,8 @@ private:
     bool open(const std::string& fullPath, float pixelSize, float contentScale);
     GlyphInfo rasterise(char32_t c);
     bool place(int width, int height, int& page, int& x, int& y);
+    // The height a new page at index gets.
+    int pageHeight(size_t index) const;
 
     _TTF_Font* _font = nullptr;
     bool _ttfInitialised = false;
