@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureArchive.h"
@@ -90,6 +91,10 @@ Texture2D* TextureCache::textureOfFile(Image& image, const std::string& fullPath
     }
     texture->setPath(fullPath);
     texture->setSourceFile(fullPath);
+    // Uploaded at once where a GL context is current, so the memory copy goes now rather than at the first bind.
+    if (const gl::Functions* functions = gl::current()) {
+        texture->getGLName(*functions);
+    }
     return texture;
 }
 
@@ -120,11 +125,9 @@ void TextureCache::preloadFiles(const std::vector<PreloadFile>& files) {
             wanted.push_back(&file);
         }
     }
-    // Workers only read files and decode pixels; textures are made here, on the main thread, in file order.
-    // Workers decode at most kDecodeAhead files beyond the one the main thread waits for, so a few decoded images
-    // and their files' bytes are held at a time besides the textures made. Textures are uploaded at their first
-    // bind, not here: uploading every sheet at once measured 17-45 MB more resident per session (sheets a session
-    // never draws then have a driver copy, which costs more than the memory copy).
+    // Workers only read files and decode pixels; textures are made (and uploaded, where a GL context is current)
+    // here, on the main thread, in file order. Workers decode at most kDecodeAhead files beyond the one the main
+    // thread waits for, so only a few decoded images and their files' bytes are held at a time.
     const size_t count = keys.size();
     const std::unique_ptr<Image[]> images(new Image[count]);
     enum : char { Pending, Decoded, Failed };

@@ -49,7 +49,8 @@ public:
     size_t getTextureCount() const { return _textures.size(); }
 
     // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key). The
-    // texture reads its file again for a later GL context, so it keeps no memory copy once uploaded.
+    // texture reads its file again for a later GL context, so it keeps no memory copy once uploaded: at once where
+    // a GL context is current, at its first bind otherwise.
     static Texture2D* loadTextureFile(const std::string& fullPath);
     // The pixels of a PNG or texture archive file; false (logged) when it cannot be read or decoded.
     static bool decodeTextureFile(const std::string& fullPath, Image& out);
