@@ -8,6 +8,10 @@
 #endif
 #include "sample/EngineSample.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +19,9 @@
 #include <string>
 
 namespace {
+
+// Blocks of this size or more get pages of their own, given back to the system when freed.
+constexpr int kMmapThreshold = 1 << 20;
 
 void printUsage() {
     std::fprintf(stderr, "usage: koboru [--headless] [--frames N] [--script FILE] [--draw-only-shots] [--assets DIR]"
@@ -40,6 +47,12 @@ bool parseCount(const char* text, int& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // glibc raises its mmap threshold to the largest mapped block freed (up to 32 MB): after the first sheet's
+    // pixels go, later sheets, decoded files and screenshots come from the heap, whose freed pages stay resident.
+    // A fixed threshold keeps them mapped on their own.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
     HeadlessOptions options;
     bool headless = false;
     bool framesGiven = false;

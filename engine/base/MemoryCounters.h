@@ -8,7 +8,7 @@ namespace engine {
 // Kinds of memory the engine's own objects hold, for the memory report.
 enum class MemoryOwner {
     TexturePixels,  // texture pixels kept in memory (before upload, or where no GL context draws them)
-    TextureUploads, // textures as uploaded to GL (width * height * 4), the driver's copies
+    TextureUploads, // textures as uploaded to GL (width * height * bytes a pixel), the driver's copies
     FontAtlases,    // glyph pages the font atlases rasterise into
     Images,         // decoded pictures (Image) alive
     LevelWorld,     // the level's physics world: bodies, fixtures, shapes, contacts (approximate)

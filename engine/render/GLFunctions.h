@@ -30,6 +30,7 @@ constexpr GLenum UNSIGNED_BYTE = 0x1401;
 constexpr GLenum UNSIGNED_SHORT = 0x1403;
 constexpr GLenum FLOAT = 0x1406;
 constexpr GLenum RGBA = 0x1908;
+constexpr GLenum LUMINANCE_ALPHA = 0x190A;
 constexpr GLenum VENDOR = 0x1F00;
 constexpr GLenum RENDERER = 0x1F01;
 constexpr GLenum VERSION = 0x1F02;

@@ -102,18 +102,24 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
 
 bool Texture2D::initWithPixels(std::vector<uint8_t>&& rgba, int width, int height, bool premultiplied,
                                float contentScale) {
+    return adoptPixels(std::move(rgba), width, height, PixelFormat::RGBA8888, premultiplied, contentScale);
+}
+
+bool Texture2D::adoptPixels(std::vector<uint8_t>&& pixels, int width, int height, PixelFormat format,
+                            bool premultiplied, float contentScale) {
     releaseGLName();
     releasePixels();
     _pixelsWide = _pixelsHigh = 0;
     _contentSize = Size::ZERO;
     _sourceFile.clear();
+    _format = format;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        rgba.size() != static_cast<size_t>(width) * height * 4) {
+        pixels.size() != static_cast<size_t>(width) * height * getBytesPerPixel()) {
         return false;
     }
-    _pixels = std::move(rgba);
+    _pixels = std::move(pixels);
     chargePixels();
-    if (!premultiplied) {
+    if (!premultiplied && format == PixelFormat::RGBA8888) {
         premultiply(_pixels);
     }
     _pixelsWide = width;
@@ -126,12 +132,13 @@ bool Texture2D::initWithPixels(std::vector<uint8_t>&& rgba, int width, int heigh
     return true;
 }
 
-bool Texture2D::initEmpty(int width, int height, float contentScale) {
-    if (width <= 0 || height <= 0) {
+bool Texture2D::initEmpty(int width, int height, float contentScale, PixelFormat format) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return false;
     }
-    const std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * 4, 0);
-    return initWithData(zeros.data(), width, height, true, contentScale);
+    const int bytesPerPixel = format == PixelFormat::LuminanceAlpha ? 2 : 4;
+    return adoptPixels(std::vector<uint8_t>(static_cast<size_t>(width) * height * bytesPerPixel, 0), width, height,
+                       format, true, contentScale);
 }
 
 void Texture2D::setAliasTexParameters() {
@@ -172,18 +179,22 @@ void Texture2D::uploadChangedRows(const gl::Functions& gl) {
     if (_changedBottom <= _changedTop) {
         return;
     }
-    const size_t rowBytes = static_cast<size_t>(_pixelsWide) * 4;
+    const size_t rowBytes = static_cast<size_t>(_pixelsWide) * getBytesPerPixel();
     if (!_gpuAuthoritative && _pixels.size() >= rowBytes * _changedBottom) {
         gl.BindTexture(gl::TEXTURE_2D, _glName);
         gl.PixelStorei(gl::UNPACK_ALIGNMENT, 1);
-        gl.TexSubImage2D(gl::TEXTURE_2D, 0, 0, _changedTop, _pixelsWide, _changedBottom - _changedTop, gl::RGBA,
+        gl.TexSubImage2D(gl::TEXTURE_2D, 0, 0, _changedTop, _pixelsWide, _changedBottom - _changedTop, glFormat(),
                          gl::UNSIGNED_BYTE, _pixels.data() + rowBytes * _changedTop);
     }
     _changedTop = _changedBottom = 0;
 }
 
+unsigned Texture2D::glFormat() const {
+    return _format == PixelFormat::LuminanceAlpha ? gl::LUMINANCE_ALPHA : gl::RGBA;
+}
+
 void Texture2D::upload(const gl::Functions& gl) {
-    const size_t bytes = static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4;
+    const size_t bytes = static_cast<size_t>(_pixelsWide) * _pixelsHigh * getBytesPerPixel();
     // A file's texture whose memory copy went with an earlier context reads its file again.
     std::vector<uint8_t> reread;
     if (!_gpuAuthoritative && _pixels.size() != bytes && !_sourceFile.empty()) {
@@ -220,7 +231,9 @@ void Texture2D::upload(const gl::Functions& gl) {
         blank.assign(bytes, 0);
         source = blank.data();
     }
-    gl.TexImage2D(gl::TEXTURE_2D, 0, gl::RGBA, _pixelsWide, _pixelsHigh, 0, gl::RGBA, gl::UNSIGNED_BYTE, source);
+    const auto format = static_cast<gl::GLenum>(glFormat());
+    gl.TexImage2D(gl::TEXTURE_2D, 0, static_cast<gl::GLint>(format), _pixelsWide, _pixelsHigh, 0, format,
+                  gl::UNSIGNED_BYTE, source);
     _uploadCharge.set(bytes);
     _changedTop = _changedBottom = 0;
     if (!_sourceFile.empty()) {

@@ -15,14 +15,18 @@ namespace gl {
 struct Functions;
 }
 
-// A picture that quads can draw: premultiplied RGBA8888 pixels kept in memory and uploaded to the current GL
-// context the first time a GL renderer binds it (again after a context change). Its content size is its pixel
-// size divided by the content scale it was made for, the Director's content scale factor by default, so a
-// texture pixel of a factor-2 texture covers half a design unit. A texture read from a file drops its memory copy
-// once GL holds the pixels and reads the file again for a later context: the driver keeps a copy of its own, and
-// two copies of every sprite sheet were most of the game's resident size.
+// A picture that quads can draw: premultiplied RGBA8888 (or luminance-alpha) pixels kept in memory and uploaded to the
+// current GL context the first time a GL renderer binds it (again after a context change). Its content size is its
+// pixel size divided by the content scale it was made for, the Director's content scale factor by default, so a texture
+// pixel of a factor-2 texture covers half a design unit. A texture read from a file drops its memory copy once GL holds
+// the pixels and reads the file again for a later context: the driver keeps a copy of its own, and two copies of every
+// sprite sheet were most of the game's resident size.
 class Texture2D : public Ref {
 public:
+    // How the pixels are stored in memory and in GL. LuminanceAlpha holds pairs of (L, A) bytes and samples as
+    // (L, L, L, A): white ink pages (L = A) draw exactly as RGBA (A, A, A, A) would, in half the bytes.
+    enum class PixelFormat { RGBA8888, LuminanceAlpha };
+
     static Texture2D* create();
 
     // The image's pixels are copied and premultiplied. contentScale <= 0 takes the Director's factor.
@@ -32,8 +36,8 @@ public:
     // The same, taking the pixels over without a copy.
     bool initWithPixels(std::vector<uint8_t>&& rgba, int width, int height, bool premultiplied,
                         float contentScale = 0.0f);
-    // Transparent pixels of the given size (render targets).
-    bool initEmpty(int width, int height, float contentScale = 0.0f);
+    // Transparent pixels of the given size (render targets, glyph pages).
+    bool initEmpty(int width, int height, float contentScale = 0.0f, PixelFormat format = PixelFormat::RGBA8888);
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
@@ -42,7 +46,10 @@ public:
     const Size& getContentSize() const { return _contentSize; }
     float getContentScale() const { return _contentScale; }
     bool hasPremultipliedAlpha() const { return true; }
-    // The memory copy: empty once a file's texture is uploaded, or once a framebuffer drew into it.
+    PixelFormat getPixelFormat() const { return _format; }
+    int getBytesPerPixel() const { return _format == PixelFormat::LuminanceAlpha ? 2 : 4; }
+    // The memory copy (getBytesPerPixel() bytes a pixel): empty once a file's texture is uploaded, or once a
+    // framebuffer drew into it.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
     // For writing into the memory copy (glyph pages); say which rows changed with pixelRowsChanged.
     std::vector<uint8_t>& editPixels() { return _pixels; }
@@ -82,7 +89,10 @@ protected:
     ~Texture2D() override;
 
 private:
+    bool adoptPixels(std::vector<uint8_t>&& pixels, int width, int height, PixelFormat format, bool premultiplied,
+                     float contentScale);
     void upload(const gl::Functions& gl);
+    unsigned glFormat() const;
     void uploadChangedRows(const gl::Functions& gl);
     void releasePixels();
     void chargePixels() { _pixelCharge.set(_pixels.capacity()); }
@@ -91,6 +101,7 @@ private:
     int _pixelsHigh = 0;
     float _contentScale = 1.0f;
     Size _contentSize;
+    PixelFormat _format = PixelFormat::RGBA8888;
     bool _antialias = true;
     bool _parametersDirty = false;
     bool _gpuAuthoritative = false;

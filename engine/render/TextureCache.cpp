@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureArchive.h"
@@ -9,16 +10,20 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace engine {
 
 namespace {
 
-// Decoding threads of a preload, the calling one included.
+// Decoding threads of a preload, besides the calling one that makes the textures.
 constexpr size_t kPreloadThreads = 4;
+// Files decoded ahead of the texture being made: enough to keep the decoders busy, few enough that only a handful
+// of decoded sheets are held at once.
+constexpr size_t kDecodeAhead = 4;
 
 std::unique_ptr<TextureCache>& instance() {
     static std::unique_ptr<TextureCache> cache;
@@ -86,6 +91,10 @@ Texture2D* TextureCache::textureOfFile(Image& image, const std::string& fullPath
     }
     texture->setPath(fullPath);
     texture->setSourceFile(fullPath);
+    // Uploaded at once where a GL context is current, so the memory copy goes now rather than at the first bind.
+    if (const gl::Functions* functions = gl::current()) {
+        texture->getGLName(*functions);
+    }
     return texture;
 }
 
@@ -116,33 +125,54 @@ void TextureCache::preloadFiles(const std::vector<PreloadFile>& files) {
             wanted.push_back(&file);
         }
     }
-    // Workers only read files and decode pixels; textures are made here, on the main thread.
-    const std::unique_ptr<Image[]> images(new Image[keys.size()]);
-    std::vector<char> decoded(keys.size(), 0);
-    std::atomic<size_t> next{0};
+    // Workers only read files and decode pixels; textures are made (and uploaded, where a GL context is current)
+    // here, on the main thread, in file order. Workers decode at most kDecodeAhead files beyond the one the main
+    // thread waits for, so only a few decoded images and their files' bytes are held at a time.
+    const size_t count = keys.size();
+    const std::unique_ptr<Image[]> images(new Image[count]);
+    enum : char { Pending, Decoded, Failed };
+    std::vector<char> state(count, Pending);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t next = 0, made = 0;
     const auto work = [&] {
-        for (size_t i = next++; i < keys.size(); i = next++) {
-            if (decodeTextureFile(keys[i], images[i])) {
-                images[i].cropToTopLeft(wanted[i]->usedWidth, wanted[i]->usedHeight);
-                decoded[i] = 1;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return next >= count || next < made + kDecodeAhead; });
+            if (next >= count) {
+                return;
             }
+            const size_t i = next++;
+            lock.unlock();
+            const bool ok = decodeTextureFile(keys[i], images[i]);
+            if (ok) {
+                images[i].cropToTopLeft(wanted[i]->usedWidth, wanted[i]->usedHeight);
+            }
+            lock.lock();
+            state[i] = ok ? Decoded : Failed;
+            changed.notify_all();
         }
     };
     const size_t threads =
-        std::min<size_t>(keys.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kPreloadThreads));
+        std::min<size_t>(count, std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kPreloadThreads));
     std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) {
+    for (size_t t = 0; t < threads; ++t) {
         workers.emplace_back(work);
     }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (Texture2D* texture = decoded[i] ? textureOfFile(images[i], keys[i]) : nullptr) {
+    for (size_t i = 0; i < count; ++i) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return state[i] != Pending; });
+        lock.unlock();
+        if (Texture2D* texture = state[i] == Decoded ? textureOfFile(images[i], keys[i]) : nullptr) {
             texture->retain();
             _textures.emplace(keys[i], texture);
         }
+        lock.lock();
+        made = i + 1;
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
     }
 #ifdef __GLIBC__
     // The file bytes, unpacked PNGs and cut-away rows were freed in the workers' own malloc arenas, which keep

@@ -35,8 +35,9 @@ public:
         int usedWidth = 0;
         int usedHeight = 0;
     };
-    // Decodes the files not cached yet on a few worker threads, then caches them as addImage would one by one.
-    // Files that cannot be decoded are left out (addImage logs them when they are asked for).
+    // Decodes the files not cached yet on a few worker threads, a few files ahead of the main thread, which caches
+    // them in order as addImage would one by one. Files that cannot be decoded are left out (addImage logs them
+    // when they are asked for).
     void preloadFiles(const std::vector<PreloadFile>& files);
 
     Texture2D* getTextureForKey(std::string_view path) const;
@@ -48,7 +49,8 @@ public:
     size_t getTextureCount() const { return _textures.size(); }
 
     // Decodes a PNG or a texture archive from a file, without caching (the archive under the process key). The
-    // texture reads its file again for a later GL context, so it keeps no memory copy once uploaded.
+    // texture reads its file again for a later GL context, so it keeps no memory copy once uploaded: at once where
+    // a GL context is current, at its first bind otherwise.
     static Texture2D* loadTextureFile(const std::string& fullPath);
     // The pixels of a PNG or texture archive file; false (logged) when it cannot be read or decoded.
     static bool decodeTextureFile(const std::string& fullPath, Image& out);

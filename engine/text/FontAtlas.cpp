@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -19,6 +20,9 @@ constexpr unsigned kDpi = 18;
 constexpr int kPointsPerPixel = 4;
 // Blank pixels around each glyph, so linear filtering never picks up a neighbour.
 constexpr int kPadding = 2;
+// The first pages are a quarter and a half of the side high, the rest square: most atlases hold one script's
+// letters in a few rows, and a page is never resized (letters keep their texture coordinates).
+constexpr int kFirstPagesHeightDivisors[] = {4, 2};
 
 } // namespace
 
@@ -136,7 +140,7 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
     if (w > 0 && h > 0 && place(w, h, page, x, y)) {
         Page& target = _pages[static_cast<size_t>(page)];
         std::vector<uint8_t>& pixels = target.texture->editPixels();
-        if (pixels.size() != static_cast<size_t>(_pageSide) * _pageSide * 4) {
+        if (pixels.size() != static_cast<size_t>(_pageSide) * target.texture->getPixelsHigh() * 2) {
             SDL_FreeSurface(surface);
             return glyph;
         }
@@ -145,12 +149,12 @@ GlyphInfo FontAtlas::rasterise(char32_t c) {
             const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
                                                                    static_cast<size_t>(top + row) * surface->pitch) +
                                  left;
-            unsigned char* out = &pixels[(static_cast<size_t>(y + row) * _pageSide + x) * 4];
+            unsigned char* out = &pixels[(static_cast<size_t>(y + row) * _pageSide + x) * 2];
             for (int column = 0; column < w; ++column) {
-                // White ink: premultiplied, every channel is the coverage.
+                // White ink, premultiplied: luminance and alpha are both the coverage.
                 const auto alpha = static_cast<unsigned char>(source[column] >> 24);
-                out[0] = out[1] = out[2] = out[3] = alpha;
-                out += 4;
+                out[0] = out[1] = alpha;
+                out += 2;
             }
         }
         SDL_UnlockSurface(surface);
@@ -178,6 +182,11 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     if (w + kPadding > _pageSide || h + kPadding > _pageSide) {
         return false;
     }
+    // A glyph taller than the next page's height goes to a square page.
+    int freshHeight = pageHeight(_pages.size());
+    if (h + kPadding > freshHeight) {
+        freshHeight = _pageSide;
+    }
     if (!_pages.empty()) {
         Page& last = _pages.back();
         if (last.shelfX + w + kPadding > _pageSide) {
@@ -185,7 +194,7 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
             last.shelfX = 0;
             last.shelfHeight = 0;
         }
-        if (last.shelfY + h + kPadding <= _pageSide) {
+        if (last.shelfY + h + kPadding <= last.texture->getPixelsHigh()) {
             x = last.shelfX + kPadding;
             y = last.shelfY + kPadding;
             last.shelfX += w;
@@ -198,7 +207,9 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     fresh.texture = Texture2D::create();
     fresh.texture->retain();
     fresh.texture->setMemoryOwner(MemoryOwner::FontAtlases);
-    fresh.texture->initEmpty(_pageSide, _pageSide, _contentScale);
+    // One coverage value a pixel; luminance-alpha pages sample as the white RGBA pages they replace, at half the
+    // bytes in memory and in the driver.
+    fresh.texture->initEmpty(_pageSide, freshHeight, _contentScale, Texture2D::PixelFormat::LuminanceAlpha);
     fresh.shelfX = w;
     fresh.shelfHeight = h;
     _pages.push_back(std::move(fresh));
@@ -206,6 +217,11 @@ bool FontAtlas::place(int width, int height, int& page, int& x, int& y) {
     y = kPadding;
     page = static_cast<int>(_pages.size() - 1);
     return true;
+}
+
+int FontAtlas::pageHeight(size_t index) const {
+    constexpr size_t kSmallPages = std::size(kFirstPagesHeightDivisors);
+    return index < kSmallPages ? std::max(1, _pageSide / kFirstPagesHeightDivisors[index]) : _pageSide;
 }
 
 void FontAtlas::commit() {

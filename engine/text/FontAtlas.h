@@ -25,9 +25,9 @@ struct GlyphInfo {
 };
 
 // One TrueType face at one pixel size: glyphs are rasterised with SDL_ttf the first time a label asks for them and
-// packed into shared page textures (white, premultiplied alpha), so every label of this font and size draws from
-// the same few textures. Pixel size is the font size in design units times the content scale factor, and the
-// pages carry that factor, so a glyph pixel covers 1 / factor design units.
+// packed into shared page textures (white, premultiplied alpha, luminance-alpha pixels), so every label of this font
+// and size draws from the same few textures. Pixel size is the font size in design units times the content scale
+// factor, and the pages carry that factor, so a glyph pixel covers 1 / factor design units.
 class FontAtlas : public Ref {
 public:
     // Null when the file cannot be opened as a font (the caller logs).
@@ -49,7 +49,8 @@ public:
     float getContentScale() const { return _contentScale; }
     const std::string& getFontPath() const { return _path; }
 
-    // Pages are square, sized to the font: about 16 glyphs a side, from 256 to 2048 pixels.
+    // Pages are as wide as the side, sized to the font: about 16 glyphs, from 256 to 2048 pixels. The first page
+    // is a quarter of the side high, the second half, the others square (see getPage()->getPixelsHigh()).
     int getPageSide() const { return _pageSide; }
     size_t getPageCount() const { return _pages.size(); }
     Texture2D* getPage(size_t index) const;
@@ -72,6 +73,8 @@ private:
     bool open(const std::string& fullPath, float pixelSize, float contentScale);
     GlyphInfo rasterise(char32_t c);
     bool place(int width, int height, int& page, int& x, int& y);
+    // The height a new page at index gets.
+    int pageHeight(size_t index) const;
 
     _TTF_Font* _font = nullptr;
     bool _ttfInitialised = false;

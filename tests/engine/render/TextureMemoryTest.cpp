@@ -136,6 +136,30 @@ TEST_F(TextureMemoryTest, APreloadDecodesTheFilesSideBySideAndCachesThemAsAddIma
     EXPECT_EQ(held(MemoryOwner::Images), images);
 }
 
+TEST_F(TextureMemoryTest, APreloadHoldsOnlyAFewDecodedFilesAtOnce) {
+    // Decoded all at once, 24 pictures would hold 24 images before the first texture is made; decoding runs only a
+    // few files ahead of the textures being made.
+    constexpr int kFiles = 24, kSide = 64;
+    std::vector<TextureCache::PreloadFile> files;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "many-" + std::to_string(i) + ".png";
+        testimages::writeFile(_dir + name, testimages::solidPNG(kSide, kSide, Color4B{uint8_t(i * 10), 0, 0, 255}));
+        files.push_back({name});
+    }
+    const int64_t images = held(MemoryOwner::Images);
+    MemoryCounters::resetPeaks();
+    TextureCache& cache = TextureCache::getInstance();
+    cache.preloadFiles(files);
+    ASSERT_EQ(cache.getTextureCount(), size_t(kFiles));
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(cache.getTextureForKey("many-" + std::to_string(i) + ".png")->getPixels()[0], i * 10) << i;
+    }
+    const int64_t imageBytes = int64_t(kSide) * kSide * 4;
+    EXPECT_GT(MemoryCounters::peak(MemoryOwner::Images), images);
+    EXPECT_LE(MemoryCounters::peak(MemoryOwner::Images) - images, 5 * imageBytes);
+    EXPECT_EQ(held(MemoryOwner::Images), images);
+}
+
 TEST_F(TextureMemoryTest, APreloadedSheetKeepsOnlyThePartItsFramesUse) {
     // Green where the frames are, red in the padding to the right and below.
     testimages::writeFile(_dir + "padded.png", testimages::png(8, 8, [](int x, int y) {
@@ -162,7 +186,7 @@ TEST_F(TextureMemoryTest, APreloadedSheetKeepsOnlyThePartItsFramesUse) {
     EXPECT_EQ(cache.getTextureForKey("whole.png")->getPixelsHigh(), 4);
 }
 
-TEST_F(TextureMemoryTest, AFileTextureDropsItsMemoryCopyOnceUploadedAndReadsItsFileForANewContext) {
+TEST_F(TextureMemoryTest, AFileTextureIsUploadedWhenMadeInAContextAndReadsItsFileForANewContext) {
     if (!makeContext()) {
         GTEST_SKIP() << "no GL context can be made here; uploads are untested";
     }
@@ -170,24 +194,36 @@ TEST_F(TextureMemoryTest, AFileTextureDropsItsMemoryCopyOnceUploadedAndReadsItsF
     testimages::writeFile(_dir + "sheet.png", testimages::png(12, 10, [](int x, int y) {
                               return x < 8 && y < 8 ? Color4B{0, 0, 255, 255} : Color4B{255, 0, 0, 255};
                           }));
+    testimages::writeFile(_dir + "single.png", testimages::solidPNG(3, 5, Color4B{0, 255, 0, 255}));
+    const int64_t pixelsBefore = held(MemoryOwner::TexturePixels);
+    const int64_t uploadsBefore = held(MemoryOwner::TextureUploads);
+    // Preloaded or loaded one by one, a file's texture goes up at once and keeps no memory copy.
     TextureCache::getInstance().preloadFiles({{"sheet.png", 8, 8}});
     RefPtr<Texture2D> file(TextureCache::getInstance().addImage("sheet.png"));
-    ASSERT_TRUE(file);
+    RefPtr<Texture2D> single(TextureCache::getInstance().addImage("single.png"));
+    ASSERT_TRUE(file && single);
     ASSERT_EQ(file->getPixelsWide(), 8);
+    for (const Texture2D* texture : {file.get(), single.get()}) {
+        EXPECT_TRUE(texture->hasGLName());
+        EXPECT_EQ(texture->getBytesInMemory(), 0u);
+    }
+    EXPECT_EQ(file->getBytesUploaded(), 8u * 8u * 4u);
+    EXPECT_EQ(held(MemoryOwner::TexturePixels), pixelsBefore);
+    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploadsBefore + 8 * 8 * 4 + 3 * 5 * 4);
+
     const uint8_t red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
     RefPtr<Texture2D> generated(Texture2D::create());
     generated->initWithData(red, 2, 2, true, 1.0f);
     const int64_t pixels = held(MemoryOwner::TexturePixels);
     const int64_t uploads = held(MemoryOwner::TextureUploads);
-
     EXPECT_EQ(drawn(file.get()), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(drawn(single.get()), (Color4B{0, 255, 0, 255}));
     EXPECT_EQ(drawn(generated.get()), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(file->getBytesInMemory(), 0u);
-    EXPECT_EQ(file->getBytesUploaded(), 8u * 8u * 4u);
-    // Pixels made in memory have nothing else to be restored from.
+    // Pixels made in memory have nothing else to be restored from: they go up at the first bind and stay.
     EXPECT_EQ(generated->getBytesInMemory(), 16u);
-    EXPECT_EQ(held(MemoryOwner::TexturePixels), pixels - 8 * 8 * 4);
-    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploads + 8 * 8 * 4 + 16);
+    EXPECT_EQ(held(MemoryOwner::TexturePixels), pixels);
+    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploads + 16);
+    single = nullptr;
 
     // The first context's copies are gone with it: the file is read again, the generated pixels go up again.
     ASSERT_TRUE(makeContext());
@@ -199,7 +235,7 @@ TEST_F(TextureMemoryTest, AFileTextureDropsItsMemoryCopyOnceUploadedAndReadsItsF
     generated = nullptr;
     TextureCache::getInstance().removeAllTextures();
     AutoreleasePool::getInstance().clear();
-    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploads);
+    EXPECT_EQ(held(MemoryOwner::TextureUploads), uploadsBefore);
 }
 
 TEST_F(TextureMemoryTest, RowsChangedAfterUploadReachTheGLCopyAtTheNextBind) {
