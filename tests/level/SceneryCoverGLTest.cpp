@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/testing/KeptGLContext.h"
 #include "engine/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +63,8 @@ engine::Texture2D* rowTexture(const RowPicture& row, int salt) {
 
 class SceneryCoverGLTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!context()) {
-            engine::GLContextOptions options;
-            options.width = kFrameWidth;
-            options.height = kFrameHeight;
-            options.headless = true;
-            context() = engine::GLContext::create(options, &contextError()).release();
-        } else {
-            engine::gl::setCurrent(&context()->functions());
-        }
-    }
-    // The context is kept for the process (Mesa's EGL driver leaks on tear-down); later tests run without one.
-    static void TearDownTestSuite() { engine::gl::setCurrent(nullptr); }
+    static void SetUpTestSuite() { engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static void TearDownTestSuite() { engine::testing::KeptGLContext::release(); }
 
     void SetUp() override {
         if (!context()) {
@@ -96,14 +85,8 @@ protected:
         engine::testing::resetEngine();
     }
 
-    static engine::GLContext*& context() {
-        static engine::GLContext* instance = nullptr;
-        return instance;
-    }
-    static std::string& contextError() {
-        static std::string error;
-        return error;
-    }
+    static engine::GLContext* context() { return engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static const std::string& contextError() { return engine::testing::KeptGLContext::error(); }
 
     std::vector<uint8_t> shot(engine::Node* scene) {
         _renderer.beginFrame();

@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/testing/KeptGLContext.h"
 #include "engine/testing/TestEnvironment.h"
 #include "tests/ui/ShaderTestSources.h"
 
@@ -31,20 +32,8 @@ const Color4B kClearPixel{51, 51, 51, 255};
 
 class ShaderGLTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!context()) {
-            engine::GLContextOptions options;
-            options.width = kFrameWidth;
-            options.height = kFrameHeight;
-            options.headless = true;
-            context() = engine::GLContext::create(options, &contextError()).release();
-        } else {
-            engine::gl::setCurrent(&context()->functions());
-        }
-    }
-    // The context is kept for the process (Mesa's EGL driver leaks on tear-down); later tests run without one.
-    static void TearDownTestSuite() { engine::gl::setCurrent(nullptr); }
+    static void SetUpTestSuite() { engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static void TearDownTestSuite() { engine::testing::KeptGLContext::release(); }
 
     void SetUp() override {
         if (!context()) {
@@ -67,14 +56,8 @@ protected:
         engine::testing::resetEngine();
     }
 
-    static engine::GLContext*& context() {
-        static engine::GLContext* instance = nullptr;
-        return instance;
-    }
-    static std::string& contextError() {
-        static std::string error;
-        return error;
-    }
+    static engine::GLContext* context() { return engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static const std::string& contextError() { return engine::testing::KeptGLContext::error(); }
 
     // A texture painted per pixel (top row first), one pixel per design unit.
     static engine::Texture2D* texture(int w, int h, const std::function<Color4B(int, int)>& paint) {

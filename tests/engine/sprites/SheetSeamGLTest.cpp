@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/testing/KeptGLContext.h"
 #include "engine/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -41,20 +42,8 @@ constexpr int kTolerance = 2;
 
 class SheetSeamGLTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!context()) {
-            GLContextOptions options;
-            options.width = kFrameWidth;
-            options.height = kFrameHeight;
-            options.headless = true;
-            context() = GLContext::create(options, &contextError()).release();
-        } else {
-            gl::setCurrent(&context()->functions());
-        }
-    }
-    // The context is kept for the process (Mesa's EGL driver leaks on tear-down); later tests run without one.
-    static void TearDownTestSuite() { gl::setCurrent(nullptr); }
+    static void SetUpTestSuite() { engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static void TearDownTestSuite() { engine::testing::KeptGLContext::release(); }
 
     void SetUp() override {
         if (!context()) {
@@ -75,14 +64,8 @@ protected:
         testing::resetEngine();
     }
 
-    static GLContext*& context() {
-        static GLContext* instance = nullptr;
-        return instance;
-    }
-    static std::string& contextError() {
-        static std::string error;
-        return error;
-    }
+    static engine::GLContext* context() { return engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static const std::string& contextError() { return engine::testing::KeptGLContext::error(); }
 
     // The tiles and the other frames packed and composed as the content build does, as frames on one texture.
     void packSheet() {

@@ -10,6 +10,7 @@
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/testing/KeptGLContext.h"
 #include "engine/testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -61,20 +62,8 @@ int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 
 class TrimmedFrameGLTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!context()) {
-            GLContextOptions options;
-            options.width = kFrameWidth;
-            options.height = kFrameHeight;
-            options.headless = true;
-            context() = GLContext::create(options, &contextError()).release();
-        } else {
-            gl::setCurrent(&context()->functions());
-        }
-    }
-    // The context is kept for the process (Mesa's EGL driver leaks on tear-down); later tests run without one.
-    static void TearDownTestSuite() { gl::setCurrent(nullptr); }
+    static void SetUpTestSuite() { engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static void TearDownTestSuite() { engine::testing::KeptGLContext::release(); }
 
     void SetUp() override {
         if (!context()) {
@@ -95,14 +84,8 @@ protected:
         testing::resetEngine();
     }
 
-    static GLContext*& context() {
-        static GLContext* instance = nullptr;
-        return instance;
-    }
-    static std::string& contextError() {
-        static std::string error;
-        return error;
-    }
+    static engine::GLContext* context() { return engine::testing::KeptGLContext::use(kFrameWidth, kFrameHeight); }
+    static const std::string& contextError() { return engine::testing::KeptGLContext::error(); }
 
     std::vector<uint8_t> shot(Node* node) {
         _renderer.beginFrame();
