@@ -12,8 +12,9 @@ namespace engine::testing {
 namespace {
 
 std::map<std::pair<int, int>, GLContext*>& contexts() {
-    static std::map<std::pair<int, int>, GLContext*> kept;
-    return kept;
+    // Never destroyed, so the kept contexts stay reachable to the leak checker at exit.
+    static auto* kept = new std::map<std::pair<int, int>, GLContext*>();
+    return *kept;
 }
 
 std::string& lastError() {
