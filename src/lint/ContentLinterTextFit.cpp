@@ -6,8 +6,10 @@
 #include "lint/LintRules.h"
 #include "lint/TextFrame.h"
 #include "lint/TextMeasure.h"
+#include "record/TimedRewards.h"
 #include "screens/BagView.h"
 #include "screens/CollectionView.h"
+#include "screens/DailyQuestConstants.h"
 #include "screens/ShopConstants.h"
 #include "story/QuestManager.h"
 #include "story/StoryHelper.h"
@@ -31,6 +33,12 @@ namespace collection_book = Koboru::collection_book;
 // The collection book's tab: its title is the page's name over its counts, centred on the tab picture.
 constexpr TextFrame kCollectionTab{"collection tab", collection_book::kTabSize.width - 2 * text_frame::kRim,
                                    collection_book::kTabFontSize};
+
+// A daily quest's description and progress on one line, from its place in the row to the collect button's left
+// edge.
+constexpr TextFrame kDailyQuestRow{"daily quest row",
+                                   daily_quest::kCollectPosition.x - daily_quest::kQuestInfoPosition.x,
+                                   daily_quest::kQuestInfoSize};
 
 // The languages of the text tables and the keys each frame shows from them.
 struct TextTable {
@@ -85,6 +93,19 @@ void ContentLinter::CheckTextFit() {
         };
         keys(kTalkOption, kOptionKeys);
         keys(kDialogButton, kButtonKeys);
+        // The progress at its widest: the goal reached.
+        for (size_t quest = 0; quest < Koboru::timed_rewards::kDailyQuests.size(); ++quest) {
+            const std::string key = daily_quest::kQuestInfoPrefix + std::to_string(quest);
+            const rapidjson::Value* info = engine::json::member(_lang[i], key.c_str());
+            if (!info || !info->IsString()) {
+                continue;
+            }
+            const int goal = Koboru::timed_rewards::kDailyQuests[quest].needCount;
+            char progress[48];
+            std::snprintf(progress, sizeof progress, daily_quest::kProgressFormat, goal, goal);
+            check(kDailyQuestRow, info->GetString() + std::string(progress), kTextTables[i].file,
+                  key + " (" + kTextTables[i].language + ")");
+        }
         // The counts at their widest: every entry earned.
         for (const collection_book::Page& page : collection_book::kPages) {
             const rapidjson::Value* label = engine::json::member(_lang[i], page.labelKey);
